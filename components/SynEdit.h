@@ -1,0 +1,101 @@
+// components/SynEdit.h — the text editor widget of the source views: a QScintilla editor with the
+// calls the page's source tab and the source editor window make on it.
+//
+// Text crosses this interface as QString and lives in the widget as UTF-8; every character,
+// line break (LF, CR LF or a lone CR) and NUL survives SetText followed by Text unchanged.
+// Columns and rows are 1-based; a column counts the UTF-16 units of its line before the caret, so
+// it agrees with QString positions in the line's text.
+#pragma once
+#include <Qsci/qsciscintilla.h>
+
+#include <QString>
+
+class QsciLexerHTML;
+
+namespace plovane {
+
+class TSynEdit : public QsciScintilla {
+    Q_OBJECT
+public:
+    explicit TSynEdit(QWidget* parent = nullptr);
+
+    QString Text() const;
+    // Replaces the whole text as one undoable step, also in a read-only editor; the caret goes to
+    // the start. Callers that load a new text clear the undo lists and the modified flag after it.
+    void SetText(const QString& text);
+
+    QString SelText() const;
+    // Replaces the selection (or inserts at the caret) as one undoable step; the caret ends after
+    // the inserted text. Does nothing in a read-only editor.
+    void SetSelText(const QString& text);
+    bool SelAvail() const;
+
+    int CaretX() const;
+    int CaretY() const;
+    // Places the caret (dropping the selection), clamped to the text: a row past the end is the
+    // last row, a column past the end of its row is the row's end.
+    void SetCaretXY(int x, int y);
+
+    // The word (letters, digits, underscore and non-ASCII characters) the caret is in or touches.
+    QString WordAtCaret() const;
+    void SelectWordAtCaret();
+
+    struct SearchOptions {
+        bool backwards = false;
+        bool matchCase = false;
+        bool wholeWord = false;
+        bool entireScope = false;  // from the start of the text (the end when backwards)
+        bool replace = false;
+        bool replaceAll = false;
+    };
+    // Searches from the selection (after it, or before it when backwards; with entireScope from
+    // the text's end). Returns the number of hits handled; 0 when nothing was found.
+    // - find: selects the first hit.
+    // - replace: replaces the first hit, counting the selection itself when it is a hit, then
+    //   selects the next hit if there is one.
+    // - replaceAll: replaces every hit up to the text's end (start when backwards), each search
+    //   going on after the previous replacement, so a replacement holding the search text ends.
+    // All replacements of one call are one undoable step. An empty search text finds nothing.
+    int SearchReplace(const QString& search, const QString& replacement, const SearchOptions& options);
+
+    void Undo();
+    void Redo();
+    bool CanUndo() const;
+    bool CanRedo() const;
+    void CutToClipboard();
+    void CopyToClipboard();
+    void PasteFromClipboard();
+    bool CanPaste() const;
+    void SelectAll();
+    // Empties both undo lists; the modified flag stays as it was.
+    void ClearUndo();
+
+    bool Modified() const;
+    void SetModified(bool modified);
+    bool Focused() const;
+
+signals:
+    // Caret, selection, text or modified state changed.
+    void StatusChanged();
+
+private:
+    long Send(unsigned int message, unsigned long wParam = 0, long lParam = 0) const;
+    QByteArray Bytes(long start, long end) const;
+    long CaretPos() const;
+    long PositionOfXY(int x, int y) const;
+    int ColumnOf(long position) const;
+    // Replaces [start, end) and returns the end of the inserted text.
+    long ReplaceRange(long start, long end, const QByteArray& utf8);
+    // The next hit in [from, to) (to < from searches backwards); false when there is none.
+    bool FindInRange(const QByteArray& needle, int flags, long from, long to, long& hitStart, long& hitEnd);
+    void ModifiedStateChanged();
+
+    bool forcedModified = false;
+    bool lastModified = false;
+};
+
+// HTML highlighting (tags and attributes without regard to case, embedded scripts and styles) in
+// colours that read well on white, with the editor's font. The lexer is owned by the editor.
+void ApplyHtmlHighlighting(TSynEdit& editor);
+
+}  // namespace plovane
