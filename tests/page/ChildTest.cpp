@@ -195,7 +195,8 @@ TEST_F(ChildTest, ClickingTheBodyOfAPageKeepsTheStatusBarOneLineHigh) {
     const QPoint inBody(view->width() / 2, view->height() - 30);
     QTest::mouseMove(view, inBody);
     QTest::mouseClick(view, Qt::LeftButton, {}, inBody);
-    QTRY_COMPARE_WITH_TIMEOUT(Page->StatusPanelText(1), QString("BODY"), 5000);
+    ASSERT_TRUE(QTest::qWaitFor([this] { return Page->StatusPanelText(1) == "BODY"; }, 5000))
+        << Page->StatusPanelText(1).toStdString();
     QApplication::processEvents();
 
     EXPECT_TRUE(Page->StatusPanelText(2).contains("Paragraph 3,\n\tover"))
