@@ -15,6 +15,7 @@
 #include "page/DesignCommands.h"
 #include "page/MarginRuler.h"
 #include "page/PageHost.h"
+#include "page/StatusPanel.h"
 #include "platform/Application.h"
 #include "platform/Errors.h"
 #include "platform/Prompter.h"
@@ -104,11 +105,13 @@ TFormChild::TFormChild(PageHost& host, QWidget* parent)
     TabSet->setShape(QTabBar::RoundedSouth);
 
     const int widths[] = {60, 60, 60, 22};
+    // The widths suit a small font; a larger one still fits a position and a long tag name.
+    const char* const samples[] = {"9999 x 9999", "BLOCKQUOTE", "", ""};
     for (int i = 0; i < 4; ++i) {
-        auto* panel = new QLabel(StatusBar);
+        auto* panel = new StatusPanel(StatusBar);
         panel->setObjectName(QStringLiteral("StatusPanel%1").arg(i));
-        panel->setMinimumWidth(widths[i]);
-        panel->setTextFormat(Qt::PlainText);  // panel 2 shows markup, which must not be rendered
+        panel->setMinimumWidth(
+            qMax(widths[i], panel->fontMetrics().horizontalAdvance(QString::fromLatin1(samples[i])) + 8));
         if (i < 2) panel->setAlignment(Qt::AlignCenter);
         StatusBar->addWidget(panel, i == 2 ? 1 : 0);
         Panels << panel;

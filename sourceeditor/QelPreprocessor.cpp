@@ -1,11 +1,17 @@
 #include "sourceeditor/QelPreprocessor.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
 #include <QStringDecoder>
+#include <cerrno>
+#include <cstring>
 
 #include "platform/Errors.h"
 
@@ -83,11 +89,28 @@ QString IncludePath(const QString& name, const QString& includingFile) {
     return QDir(folder.isEmpty() ? QDir::homePath() : folder).filePath(name);
 }
 
+[[noreturn]] void CannotInclude(const QString& path, const QString& reason) {
+    RaiseMessage(QStringLiteral("Cannot open file \"%1\". %2").arg(path, reason));
+}
+
+// Only a regular file is read: a device such as /dev/zero never ends, and a pipe may never answer.
+// The file is opened without waiting, so a pipe with no writer cannot block the open itself.
 QStringList ReadIncludedLines(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        RaiseMessage(QStringLiteral("Cannot open file \"%1\". %2").arg(path, file.errorString()));
-    const QByteArray bytes = file.readAll();
+    const int handle = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (handle < 0) CannotInclude(path, QString::fromLocal8Bit(std::strerror(errno)));
+    QFile file;
+    if (!file.open(handle, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(handle);
+        CannotInclude(path, file.errorString());
+    }
+    struct stat info {};
+    if (::fstat(handle, &info) != 0 || !S_ISREG(info.st_mode))
+        CannotInclude(path, QStringLiteral("It is not a regular file."));
+    const QString tooLarge = QStringLiteral("The file is larger than %1 bytes.").arg(MaxIncludedFileSize);
+    if (info.st_size > MaxIncludedFileSize) CannotInclude(path, tooLarge);
+    const QByteArray bytes = file.read(MaxIncludedFileSize + 1);  // it may grow while it is read
+    if (bytes.size() > MaxIncludedFileSize) CannotInclude(path, tooLarge);
+    if (file.error() != QFileDevice::NoError) CannotInclude(path, file.errorString());
     QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     QString text = utf8.decode(bytes);
     if (utf8.hasError()) text = QString::fromLatin1(bytes);

@@ -39,9 +39,13 @@ private:
     QStringList FoldedNames;  // beside Pairs, for a quick look before a replace
 };
 
+// The largest file an #include reads.
+constexpr qint64 MaxIncludedFileSize = qint64(16) << 20;
+
 // Runs the preprocessor over a text that belongs to fileName and gives the lines joined with CR LF
-// after each. A file that cannot be included, or includes nested more than 16 deep, stop the run
-// with an AbortCommand naming the file.
+// after each. A file that cannot be included (missing, unreadable, not a regular file, larger than
+// MaxIncludedFileSize), or includes nested more than 16 deep, stop the run with an AbortCommand
+// naming the file.
 QString Preprocess(const QString& text, const QString& fileName);
 // Processes the lines in place; includes are processed with the same table.
 void PreprocessLines(QStringList& lines, VariableTable& table, const QString& fileName);

@@ -65,6 +65,13 @@ QString WithNumbers(QString text, std::initializer_list<qint64> numbers) {
     return text;
 }
 
+// Replaces the first "%s" of a message, so a URL is never read as a format.
+QString WithText(QString text, const QString& value) {
+    const int at = text.indexOf(QStringLiteral("%s"));
+    if (at >= 0) text.replace(at, 2, value);
+    return text;
+}
+
 QString Message(const char* text) {
     return Translate(QString::fromUtf8(text), QStringLiteral("STRING_TABLE"));
 }
@@ -131,26 +138,46 @@ int TThreadDownload::Perform(QFile& file) {
     curl_easy_setopt(handle, CURLOPT_BUFFERSIZE, 256L * 1024);
     curl_easy_setopt(handle, CURLOPT_WRITEFUNCTION, &WriteToFile);
     curl_easy_setopt(handle, CURLOPT_WRITEDATA, &file);
-    curl_easy_setopt(handle, CURLOPT_HEADERFUNCTION, &RecordServerResponseLine);
+    curl_easy_setopt(handle, CURLOPT_HEADERFUNCTION, &TThreadDownload::HeaderReceived);
+    curl_easy_setopt(handle, CURLOPT_HEADERDATA, this);
     WatchProgress(handle);
+    // A refused connection has no reply of its own; it must not report the previous request's.
+    RecordServerResponse(QString());
+    StallSeen = false;
+    Clock.start();
+    LastByteMs = 0;
+    LastReceived = 0;
     const CURLcode code = curl_easy_perform(handle);
     return code == CURLE_OK && Terminated() ? CURLE_ABORTED_BY_CALLBACK : code;
+}
+
+size_t TThreadDownload::HeaderReceived(char* buffer, size_t size, size_t count, void* download) {
+    auto* const self = static_cast<TThreadDownload*>(download);
+    self->LastByteMs = self->Clock.elapsed();
+    return RecordServerResponseLine(buffer, size, count, nullptr);
 }
 
 bool TThreadDownload::OnTransferProgress(qint64 received, qint64 receiveTotal, qint64, qint64) {
     Progress = received;
     Maximum = receiveTotal;
     if (Terminated()) return false;
+    const qint64 nowMs = Clock.elapsed();
+    if (received != LastReceived) {
+        LastReceived = received;
+        LastByteMs = nowMs;
+    } else if (nowMs - LastByteMs >= StallTimeout.count()) {
+        StallSeen = true;
+        return false;
+    }
     // The window's download waits for every report, so they are spaced out; the last one always
     // goes through.
-    if (!Clock.isValid()) Clock.start();
-    const qint64 nowMs = Clock.elapsed();
     const bool complete = receiveTotal > 0 && received == receiveTotal;
     if (received != LastReported &&
         (complete || LastReportMs < 0 || nowMs - LastReportMs >= ReportIntervalMs)) {
         LastReportMs = nowMs;
         LastReported = received;
         OnProgress(received, receiveTotal);
+        LastByteMs = qMax(LastByteMs, Clock.elapsed());  // time spent waiting for the window is no stall
     }
     return !Terminated();
 }
@@ -246,6 +273,7 @@ void TFormDownload::Prepare(const QString& caption, const QString& url) {
     Thread.reset();
     Worker = nullptr;
     Started = false;
+    LastStalled = false;
     setResult(0);
     setWindowTitle(caption);
     const QString name = UrlFileName(url);
@@ -257,6 +285,7 @@ void TFormDownload::Prepare(const QString& caption, const QString& url) {
     Thread = std::make_unique<TransferThread>(QStringLiteral("Download"));
     TMyThreadDownload* const worker = Thread->Start(std::make_unique<TMyThreadDownload>(url, CacheFolder()));
     Worker = worker;
+    worker->SetStallTimeout(StallLimit);
     connect(
         worker, &TThreadDownload::ProgressChanged, Thread.get(),
         [this, worker](qint64 progress, qint64 maximum) {
@@ -293,6 +322,7 @@ bool TFormDownload::Conclude(QString& location) {
     // A report the download is waiting on is given up once it is terminated, so this never waits
     // for the window.
     Thread->Stop();
+    LastStalled = Worker->Stalled();
     const bool downloaded = Worker->Result() == 0;
     if (downloaded) location = Worker->CacheFileName();
     Thread.reset();
@@ -310,9 +340,10 @@ void SetDownloadWindow(TFormDownload* window) { RegisteredWindow() = window; }
 
 namespace {
 
-enum class DownloadEnd { Downloaded, Failed, Cancelled };
+enum class DownloadEnd { Downloaded, Failed, Cancelled, Stalled };
 
-DownloadEnd RunDownload(const QString& caption, QString& location) {
+// `stallTimeout` becomes the one the download ran with.
+DownloadEnd RunDownload(const QString& caption, QString& location, std::chrono::milliseconds& stallTimeout) {
     const QFileInfo local(location);
     if (local.isFile()) return DownloadEnd::Downloaded;
     std::unique_ptr<TFormDownload> own;
@@ -322,29 +353,37 @@ DownloadEnd RunDownload(const QString& caption, QString& location) {
         window = own.get();
     }
     if (window->Run(caption, location)) return DownloadEnd::Downloaded;
-    return window->EndedByUser() ? DownloadEnd::Cancelled : DownloadEnd::Failed;
+    if (window->EndedByUser()) return DownloadEnd::Cancelled;
+    stallTimeout = window->StallTimeout();
+    return window->EndedByStall() ? DownloadEnd::Stalled : DownloadEnd::Failed;
 }
 
 }  // namespace
 
 bool DownloadToCache(const QString& caption, QString& location) {
-    return RunDownload(caption, location) == DownloadEnd::Downloaded;
+    std::chrono::milliseconds stallTimeout{};
+    return RunDownload(caption, location, stallTimeout) == DownloadEnd::Downloaded;
 }
 
 QString FetchUrl(const QString& url) {
     QString location = url;
-    switch (RunDownload(QStringLiteral("Downloading URL"), location)) {
+    std::chrono::milliseconds stallTimeout{};
+    switch (RunDownload(QStringLiteral("Downloading URL"), location, stallTimeout)) {
         case DownloadEnd::Downloaded:
             return location;
         case DownloadEnd::Cancelled:
             RaiseMessage(Message("Download Terminated By User."));
+        case DownloadEnd::Stalled: {
+            const qint64 seconds = std::chrono::duration_cast<std::chrono::seconds>(stallTimeout).count();
+            RaiseMessage(WithText(
+                WithNumbers(Message("The download of \"%s\" stalled: nothing arrived for %d seconds."),
+                            {qMax<qint64>(1, seconds)}),
+                url));
+        }
         case DownloadEnd::Failed:
             break;
     }
-    QString text = Message("URL not found \"%s\"");
-    const int at = text.indexOf(QStringLiteral("%s"));
-    if (at >= 0) text.replace(at, 2, url);
-    RaiseMessage(text);
+    RaiseMessage(WithText(Message("URL not found \"%s\""), url));
 }
 
 }  // namespace plovane

@@ -7,6 +7,7 @@
 #include <QSemaphore>
 #include <QString>
 #include <atomic>
+#include <chrono>
 #include <memory>
 
 #include "platform/CurlTransfer.h"
@@ -25,6 +26,8 @@ class TThreadDownload : public TransferWorker {
     Q_OBJECT
 public:
     static constexpr int ResultFailed = -1;  // until the transfer returns, and when it is skipped
+    // A download that receives no byte for this long has stalled and ends.
+    static constexpr std::chrono::milliseconds DefaultStallTimeout{60'000};
 
     // The cached copy will be `cacheFolder` + a folder of the URL's own + the URL's file name.
     TThreadDownload(QString url, const QString& cacheFolder);
@@ -40,6 +43,10 @@ public:
     QString CacheFileName() const;
     // Where the copy goes: always inside the cache folder, whatever the URL holds.
     const QString& CacheTarget() const { return Target; }
+    // Before Run: how long the server may send nothing before the download ends as stalled.
+    void SetStallTimeout(std::chrono::milliseconds timeout) { StallTimeout = timeout; }
+    // After Finished: the download ended because the server sent nothing for the stall timeout.
+    bool Stalled() const { return StallSeen; }
     qint64 LastProgress() const { return Progress; }
     qint64 LastMaximum() const { return Maximum; }
 
@@ -59,6 +66,8 @@ protected:
 private:
     int Transfer();
     int Perform(QFile& file);
+    // libcurl's header callback: records the response line and counts as bytes received.
+    static size_t HeaderReceived(char* buffer, size_t size, size_t count, void* download);
 
     const QString Address;
     const QString Target;
@@ -70,6 +79,10 @@ private:
     QElapsedTimer Clock;
     qint64 LastReportMs = -1;
     qint64 LastReported = -1;
+    std::chrono::milliseconds StallTimeout = DefaultStallTimeout;
+    qint64 LastByteMs = 0;  // on Clock: when a byte last arrived (or the request started)
+    qint64 LastReceived = 0;
+    std::atomic<bool> StallSeen{false};
 };
 
 // The download of the progress window: each report waits until the window has shown it.
@@ -127,6 +140,11 @@ public:
     void ShowProgress(qint64 progress, qint64 maximum);
     // The download of the last Prepare, until Conclude.
     const TThreadDownload* Download() const { return Worker; }
+    // How long each download of this window may receive nothing before it ends as stalled.
+    void SetStallTimeout(std::chrono::milliseconds timeout) { StallLimit = timeout; }
+    std::chrono::milliseconds StallTimeout() const { return StallLimit; }
+    // True when the last run ended because the server sent nothing for the stall timeout.
+    bool EndedByStall() const { return LastStalled; }
 
     QLabel* LabelStatus;
     QLabel* LabelProgress;
@@ -141,6 +159,8 @@ private:
     std::unique_ptr<TransferThread> Thread;  // the context of every report of the download
     TMyThreadDownload* Worker = nullptr;     // lives on Thread, owned by it
     bool Started = false;
+    std::chrono::milliseconds StallLimit = TThreadDownload::DefaultStallTimeout;
+    bool LastStalled = false;
 };
 
 // The window DownloadToCache uses; the main frame registers the one it creates at start. Without
@@ -152,8 +172,8 @@ void SetDownloadWindow(TFormDownload* window);
 bool DownloadToCache(const QString& caption, QString& location);
 
 // The local file for a file name or URL: the name itself when it is an existing local file, else the
-// downloaded copy in the cache. A cancelled download raises "Download Terminated By User.", a failed
-// one "URL not found "<url>"".
+// downloaded copy in the cache. A cancelled download raises "Download Terminated By User.", a stalled
+// one a message naming the URL and the stall, any other failure "URL not found "<url>"".
 QString FetchUrl(const QString& url);
 
 }  // namespace plovane

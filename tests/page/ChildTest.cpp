@@ -4,6 +4,7 @@
 #include <QDateTime>
 #include <QFile>
 #include <QTest>
+#include <QWebEngineView>
 
 #include "engine/DHTMLEdit.h"
 #include "engine/QelDHTMLLib.h"
@@ -177,6 +178,31 @@ TEST_F(ChildTest, DraggingTheGripsSetsTheBodyMargins) {
     EXPECT_EQ(ruler->Layout().Right.Width(), 50);
     drag(ruler->LeftGrip(), -500);  // past the strip's left edge
     EXPECT_EQ(body.Text("leftMargin"), "0");
+}
+
+TEST_F(ChildTest, ClickingTheBodyOfAPageKeepsTheStatusBarOneLineHigh) {
+    QString page = "<html><body>\n<h1>Heading</h1>\n";
+    for (int i = 0; i < 4; ++i) page += QString("<p>Paragraph %1,\n\tover two lines.</p>\n").arg(i);
+    Page->LoadPage(Site.Write("lines.htm", (page + "</body></html>").toUtf8()));
+    QApplication::processEvents();
+    const int barHeight = Page->PageStatusBar()->height();
+    const int viewHeight = Page->Design()->height();
+    ASSERT_LT(barHeight, viewHeight);
+
+    // A real click into the body, below the last paragraph.
+    QWidget* view = Page->Design()->View()->focusProxy();
+    ASSERT_NE(view, nullptr);
+    const QPoint inBody(view->width() / 2, view->height() - 30);
+    QTest::mouseMove(view, inBody);
+    QTest::mouseClick(view, Qt::LeftButton, {}, inBody);
+    ASSERT_TRUE(QTest::qWaitFor([this] { return Page->StatusPanelText(1) == "BODY"; }, 5000))
+        << Page->StatusPanelText(1).toStdString();
+    QApplication::processEvents();
+
+    EXPECT_TRUE(Page->StatusPanelText(2).contains("Paragraph 3,\n\tover"))
+        << Page->StatusPanelText(2).toStdString();
+    EXPECT_EQ(Page->PageStatusBar()->height(), barHeight);
+    EXPECT_EQ(Page->Design()->height(), viewHeight);
 }
 
 }  // namespace

@@ -316,7 +316,7 @@ TEST_F(ToolbarsTest, TheWindowMenuTogglesEveryToolbarAndTheLayoutSurvivesARestar
                 << bar << " " << key;
 }
 
-TEST_F(ToolbarsTest, AltDigitsSetHeadingsAndAltLettersOpenTheFramesMenusFromTheDesignView) {
+TEST_F(ToolbarsTest, AltDigitsSetHeadingsAndAltLettersOpenMenusButNeverTypeInTheDesignView) {
     TFormChild* page = Open("<p id=p>para</p>");
     Frame->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(Frame.get()));
@@ -329,15 +329,31 @@ TEST_F(ToolbarsTest, AltDigitsSetHeadingsAndAltLettersOpenTheFramesMenusFromTheD
     const QString body = Js("document.body.innerHTML").toString();
     EXPECT_TRUE(body.startsWith("<h1>para")) << body.toStdString();
 
-    QMenu* file = Frame->findChild<QMenu*>("MIFile");
-    QTest::keyClick(target, Qt::Key_F, Qt::AltModifier);
-    QTRY_VERIFY(file->isVisible());
-    file->hide();
-    // Alt with a letter no menu answers to stays the frame's: it never reaches the page as typing.
-    const QString before = Js("document.body.innerHTML").toString();
-    QTest::keyClick(target, Qt::Key_Z, Qt::AltModifier);
-    QTest::qWait(100);
-    EXPECT_EQ(Js("document.body.innerHTML").toString(), before);
+    // Alt + letter opens the frame's menu with that accelerator, the page's menus included, or does
+    // nothing; it never reaches the page as typing.
+    const struct {
+        Qt::Key key;
+        const char* menu;  // none when no menu answers to the letter
+    } letters[] = {{Qt::Key_F, "MIFile"},  {Qt::Key_O, "MIFormat"}, {Qt::Key_L, "MIElement"},
+                   {Qt::Key_T, "MITools"}, {Qt::Key_W, "MIWindow"}, {Qt::Key_I, nullptr},
+                   {Qt::Key_A, nullptr},   {Qt::Key_M, nullptr},    {Qt::Key_R, nullptr},
+                   {Qt::Key_Z, nullptr}};
+    for (const auto& letter : letters) {
+        const QString key = QKeySequence(letter.key | Qt::AltModifier).toString();
+        const QString before = Js("document.body.innerHTML").toString();
+        QTest::keyClick(target, letter.key, Qt::AltModifier);
+        if (letter.menu) {
+            QMenu* menu = Frame->findChild<QMenu*>(letter.menu);
+            ASSERT_NE(menu, nullptr) << letter.menu;
+            EXPECT_TRUE(QTest::qWaitFor([menu] { return menu->isVisible(); }, 2000)) << key.toStdString();
+            menu->hide();
+        } else {
+            QTest::qWait(100);
+            EXPECT_EQ(QApplication::activePopupWidget(), nullptr) << key.toStdString();
+        }
+        EXPECT_EQ(Js("document.body.innerHTML").toString(), before) << key.toStdString();
+        view->setFocus();
+    }
     EXPECT_TRUE(Prompter->Log.empty());
 }
 

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <QDate>
+#include <QFile>
 #include <QLocale>
 
 #include "platform/Errors.h"
@@ -69,21 +71,32 @@ TEST_F(PreprocessorTest, IncludesThatCannotBeReadStopTheRunNamingTheFile) {
     site.Write("loop.htm", "x\r\n#include \"loop.htm\"");
     site.Write("q\"uote.htm", "quoted");
     EXPECT_EQ(Preprocess("#include \"q\"\"uote.htm\"", Index()), "quoted\r\n\r\n");
+    // Neither a pipe nobody writes to nor an endless device may hold the run up.
+    const QString pipe = site.Path("pipe.htm");
+    ASSERT_EQ(mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    QFile large(site.Path("large.htm"));
+    ASSERT_TRUE(large.open(QIODevice::WriteOnly) && large.resize(MaxIncludedFileSize + 1));  // sparse
+    large.close();
     struct Case {
-        const char* text;
+        QString text;
         QString named;
+        const char* reason;
     };
     const Case cases[] = {
-        {"#include $FilePath$footer.htm", site.Root()},
-        {"#include \"missing.htm\"", site.Path("missing.htm")},
-        {"#include \"loop.htm\"", site.Path("loop.htm")},
+        {"#include $FilePath$footer.htm", site.Root(), "not a regular file"},
+        {"#include \"missing.htm\"", site.Path("missing.htm"), "No such file"},
+        {"#include \"loop.htm\"", site.Path("loop.htm"), "nested more than 16"},
+        {"#include \"/dev/zero\"", "/dev/zero", "not a regular file"},
+        {"#include \"pipe.htm\"", pipe, "not a regular file"},
+        {"#include \"large.htm\"", large.fileName(), "larger than 16777216 bytes"},
     };
     for (const Case& c : cases) {
         try {
             Preprocess(c.text, Index());
-            ADD_FAILURE() << "no error for " << c.text;
+            ADD_FAILURE() << "no error for " << c.text.toStdString();
         } catch (const AbortCommand& error) {
             EXPECT_TRUE(error.Text().contains(c.named)) << error.Text().toStdString();
+            EXPECT_TRUE(error.Text().contains(c.reason)) << error.Text().toStdString();
         }
     }
 }

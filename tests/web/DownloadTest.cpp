@@ -8,8 +8,11 @@
 #include <QPushButton>
 #include <QRandomGenerator>
 #include <QSignalSpy>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QTest>
 #include <QTimer>
+#include <chrono>
 #include <memory>
 
 #include "LocalServer.h"
@@ -138,6 +141,7 @@ TEST_F(DownloadTest, AMissingPageIsReportedAsNotFoundAndLeavesNothingInTheCache)
     // Nothing listens there any more: the same report.
     const QString closed = "http://127.0.0.1:1/page.htm";
     EXPECT_EQ(FetchMessage(closed), "URL not found \"" + closed + "\"");
+    EXPECT_EQ(LastServerResponse(), "");  // the refusal has no reply, and the 404 was another request's
 }
 
 TEST_F(DownloadTest, AUrlEndingInASlashShowsDownloadingAndIsCachedUnderADefaultName) {
@@ -202,6 +206,41 @@ TEST_F(DownloadTest, EscEndsARunAndAWindowDestroyedMidDownloadStopsItsThread) {
     }
     EXPECT_LT(clock.elapsed(), 10000);
     EXPECT_TRUE(FilesBelow(CacheFolder()).isEmpty());
+}
+
+TEST_F(DownloadTest, AServerThatSendsNothingForTheStallTimeEndsTheDownloadSayingSo) {
+    using namespace std::chrono_literals;
+    TFormDownload form;
+    form.SetStallTimeout(1s);
+    SetDownloadWindow(&form);
+    // A steady trickle that takes longer than the stall time in all is no stall.
+    const auto slow = test::LocalServer::Slow(100'000);
+    ASSERT_TRUE(slow->Running());
+    EXPECT_EQ(ReadFile(FetchUrl(slow->Url("/slow.bin"))).size(), 100'000);
+    const QStringList cached = FilesBelow(CacheFolder());
+
+    // Silent from the start, and silent after the headers and the first bytes.
+    for (const QByteArray& sent :
+         {QByteArray(), QByteArray("HTTP/1.0 200 OK\r\nContent-Length: 5000\r\n\r\nthe first bytes")}) {
+        QTcpServer server;
+        ASSERT_TRUE(server.listen(QHostAddress::LocalHost));
+        QObject::connect(&server, &QTcpServer::newConnection, [&] {
+            while (QTcpSocket* socket = server.nextPendingConnection())  // owned by the server
+                QObject::connect(socket, &QTcpSocket::readyRead, socket, [socket, sent] {
+                    if (socket->readAll().contains("\r\n\r\n")) socket->write(sent);
+                });
+        });
+        const QString url = QString("http://127.0.0.1:%1/page.htm").arg(server.serverPort());
+        QElapsedTimer clock;
+        clock.start();
+        EXPECT_EQ(FetchMessage(url),
+                  "The download of \"" + url + "\" stalled: nothing arrived for 1 seconds.");
+        EXPECT_LT(clock.elapsed(), 5000);
+        EXPECT_TRUE(form.EndedByStall());
+        EXPECT_FALSE(form.EndedByUser());
+        EXPECT_EQ(LastServerResponse(), sent.isEmpty() ? "" : "HTTP/1.0 200 OK");
+        EXPECT_EQ(FilesBelow(CacheFolder()), cached);
+    }
 }
 
 TEST_F(DownloadTest, EscapingPathsNeverLeaveTheCacheFolder) {
