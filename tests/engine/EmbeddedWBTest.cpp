@@ -44,7 +44,8 @@ TEST_F(EmbeddedWBTest, FrameDocumentsCompleteBeforeThePageItself) {
     QSignalSpy complete(&Browser, &TEmbeddedWB::DocumentComplete);
     Browser.Navigate(outer);
     ASSERT_TRUE(complete.wait(10000));
-    QTRY_COMPARE(complete.count(), 2);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return complete.count() >= 2; }));
+    EXPECT_EQ(complete.count(), 2);
     EXPECT_TRUE(complete.at(0).at(0).toString().endsWith("inner.htm"));
     EXPECT_FALSE(complete.at(0).at(1).toBool());
     EXPECT_TRUE(complete.at(1).at(0).toString().endsWith("outer.htm"));

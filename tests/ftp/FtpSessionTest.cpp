@@ -136,8 +136,9 @@ TEST_F(FtpSessionTest, ConnectLogsItsStepsAndListsTheRemoteDirectory) {
     EXPECT_TRUE(Observer.LocalEnabled);
     EXPECT_FALSE(Observer.RemoteEnabled);
     EXPECT_EQ(Session.BusyCount(), 0);
-    QTRY_COMPARE(LogFrom("Closing Connection"),
-                 QStringList({"Closing Connection", "Connection Closed", "Handle Closing"}));
+    const QStringList closing{"Closing Connection", "Connection Closed", "Handle Closing"};
+    EXPECT_TRUE(QTest::qWaitFor([&] { return LogFrom("Closing Connection") == closing; }));
+    EXPECT_EQ(LogFrom("Closing Connection"), closing);
     Session.Disconnect();
     EXPECT_EQ(Prompter->Texts("information").last(),
               QStringLiteral("You are not currently connected to a FTP site."));
@@ -387,7 +388,7 @@ TEST_F(ThrottledFtpSessionTest, AWorkerThreadStoppedMidDownloadEndsAtOnceAndLeav
     request.password = test::TestFtpServer::Password();
     request.localFile = local;
     thread->Post([worker, request] { worker->Run(request); });
-    QTRY_VERIFY_WITH_TIMEOUT(transferred > 0 && QFile::exists(local), 10000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return transferred > 0 && QFile::exists(local); }, 10000));
 
     QElapsedTimer timer;
     timer.start();

@@ -187,7 +187,7 @@ TEST_F(DownloadTest, EscEndsARunAndAWindowDestroyedMidDownloadStopsItsThread) {
     const auto startAndWaitForBytes = [&](TFormDownload& form) {
         form.Prepare("Downloading File", slow->Url("/slow.bin"));
         form.show();
-        QTRY_VERIFY_WITH_TIMEOUT(form.Download()->LastProgress() > 0, 10000);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return form.Download()->LastProgress() > 0; }, 10000));
     };
     TFormDownload form;
     startAndWaitForBytes(form);
