@@ -6,6 +6,8 @@
 #include <QClipboard>
 #include <QMimeData>
 #include <algorithm>
+#include <utility>
+#include <vector>
 
 namespace plovane {
 
@@ -25,14 +27,48 @@ private:
     QsciScintilla& editor;
 };
 
+bool IsWordChar(QChar c) {
+    return c == QLatin1Char('_') || c.isLetterOrNumber() || c.isMark() || c.isSurrogate();
+}
+
+struct TextMatcher {
+    QString needle;
+    Qt::CaseSensitivity caseSensitivity;
+    bool wholeWord;
+
+    bool IsHit(const QString& text, qsizetype at) const {
+        if (!wholeWord) return true;
+        const qsizetype end = at + needle.size();
+        return (at == 0 || !IsWordChar(text.at(at - 1))) && (end == text.size() || !IsWordChar(text.at(end)));
+    }
+
+    // The first hit starting at or after from, or when backwards the last one ending at or before
+    // from; -1 when there is none.
+    qsizetype Next(const QString& text, qsizetype from, bool backwards) const {
+        if (!backwards) {
+            for (qsizetype at = text.indexOf(needle, from, caseSensitivity); at >= 0;
+                 at = text.indexOf(needle, at + 1, caseSensitivity))
+                if (IsHit(text, at)) return at;
+            return -1;
+        }
+        // lastIndexOf reads a negative start as counted from the end, so stop at 0 by hand.
+        for (qsizetype start = from - needle.size(); start >= 0; --start) {
+            const qsizetype at = text.lastIndexOf(needle, start, caseSensitivity);
+            if (at < 0) return -1;
+            if (IsHit(text, at)) return at;
+            start = at;
+        }
+        return -1;
+    }
+};
+
 }  // namespace
 
 TSynEdit::TSynEdit(QWidget* parent) : QsciScintilla(parent) {
     setUtf8(true);
     QFont font(QStringLiteral("Courier New"), 10);
     font.setStyleHint(QFont::TypeWriter);
-    setFont(font);
-    setMarginsFont(font);
+    SetEditorFont(font);
     setMarginType(0, NumberMargin);
     setMarginLineNumbers(0, true);
     setMarginWidth(0, QStringLiteral("000000"));
@@ -132,70 +168,94 @@ void TSynEdit::SelectWordAtCaret() {
     Send(SCI_SETSEL, start, end);
 }
 
-bool TSynEdit::FindInRange(const QByteArray& needle, int flags, long from, long to, long& hitStart,
-                           long& hitEnd) {
-    Send(SCI_SETSEARCHFLAGS, flags);
-    Send(SCI_SETTARGETRANGE, from, to);
-    if (SendScintilla(SCI_SEARCHINTARGET, static_cast<uintptr_t>(needle.size()), needle.constData()) < 0)
-        return false;
-    hitStart = Send(SCI_GETTARGETSTART);
-    hitEnd = Send(SCI_GETTARGETEND);
-    return true;
+void TSynEdit::SelectBytes(long start, long end, bool backwards) {
+    if (backwards)
+        Send(SCI_SETSEL, end, start);
+    else
+        Send(SCI_SETSEL, start, end);
 }
 
 int TSynEdit::SearchReplace(const QString& search, const QString& replacement, const SearchOptions& options) {
     if (search.isEmpty()) return 0;
     const bool replacing = options.replace || options.replaceAll;
     if (replacing && Send(SCI_GETREADONLY)) return 0;
-    const QByteArray needle = search.toUtf8();
-    const QByteArray with = replacement.toUtf8();
-    const int flags = (options.matchCase ? SCFIND_MATCHCASE : 0) | (options.wholeWord ? SCFIND_WHOLEWORD : 0);
     const bool back = options.backwards;
-    const auto textEnd = [this] { return Send(SCI_GETLENGTH); };
-    const auto selectHit = [this, back](long start, long end) {
-        if (back)
-            Send(SCI_SETSEL, end, start);
-        else
-            Send(SCI_SETSEL, start, end);
-    };
+    const TextMatcher matcher{search, options.matchCase ? Qt::CaseSensitive : Qt::CaseInsensitive,
+                              options.wholeWord};
+
+    // Matching runs on the QString form (Qt's case folding covers all of Unicode; the widget's own
+    // search folds ASCII only); edits run on the widget's UTF-8 positions.
+    const QByteArray bytes = Bytes(0, Send(SCI_GETLENGTH));
+    QString text = QString::fromUtf8(bytes);
+    const auto charsBefore = [&bytes](long pos) { return QString::fromUtf8(bytes.left(pos)).size(); };
 
     // A plain find starts past the selection; a replacement counts a selected hit itself.
-    const long selStart = Send(SCI_GETSELECTIONSTART);
-    const long selEnd = Send(SCI_GETSELECTIONEND);
-    long from = 0;
+    qsizetype from = 0;
     if (options.entireScope)
-        from = back ? textEnd() : 0;
+        from = back ? text.size() : 0;
     else if (back)
-        from = replacing ? selEnd : selStart;
+        from = charsBefore(replacing ? Send(SCI_GETSELECTIONEND) : Send(SCI_GETSELECTIONSTART));
     else
-        from = replacing ? selStart : selEnd;
+        from = charsBefore(replacing ? Send(SCI_GETSELECTIONSTART) : Send(SCI_GETSELECTIONEND));
 
-    long hitStart = 0;
-    long hitEnd = 0;
+    const qsizetype first = matcher.Next(text, from, back);
+    if (first < 0) return 0;
+    const QByteArray with = replacement.toUtf8();
+    const auto byteSpan = [](const QString& in, qsizetype start, qsizetype length) {
+        return static_cast<long>(QStringView(in).mid(start, length).toUtf8().size());
+    };
+
     if (!replacing) {
-        if (!FindInRange(needle, flags, from, back ? 0 : textEnd(), hitStart, hitEnd)) return 0;
-        selectHit(hitStart, hitEnd);
+        const long start = byteSpan(text, 0, first);
+        SelectBytes(start, start + byteSpan(text, first, search.size()), back);
         return 1;
     }
 
-    int hits = 0;
-    long caret = from;
+    if (!options.replaceAll) {
+        const long start = byteSpan(text, 0, first);
+        long end = 0;
+        {
+            const UndoGroup group(*this);
+            end = ReplaceRange(start, start + byteSpan(text, first, search.size()), with);
+        }
+        text = Text();
+        const qsizetype next = matcher.Next(text, back ? first : first + replacement.size(), back);
+        if (next < 0) {
+            Send(SCI_GOTOPOS, back ? start : end);
+        } else {
+            const long nextStart = byteSpan(text, 0, next);
+            SelectBytes(nextStart, nextStart + byteSpan(text, next, search.size()), back);
+        }
+        return 1;
+    }
+
+    // Every hit of the text as it stands, each search going on past the previous hit, so the
+    // replacements are never searched again; then replaced from the last one, which keeps the
+    // earlier positions valid.
+    std::vector<qsizetype> hits;
+    for (qsizetype hit = first; hit >= 0; hit = matcher.Next(text, back ? hit : hit + search.size(), back))
+        hits.push_back(hit);
+    if (back) std::reverse(hits.begin(), hits.end());
+    std::vector<std::pair<long, long>> spans;  // UTF-8 start and length of each hit
+    long offset = 0;
+    qsizetype previous = 0;
+    for (const qsizetype hit : hits) {
+        offset += byteSpan(text, previous, hit - previous);
+        spans.emplace_back(offset, byteSpan(text, hit, search.size()));
+        previous = hit;
+    }
     {
         const UndoGroup group(*this);
-        while (FindInRange(needle, flags, from, back ? 0 : textEnd(), hitStart, hitEnd)) {
-            const long end = ReplaceRange(hitStart, hitEnd, with);
-            ++hits;
-            from = back ? hitStart : end;
-            caret = from;
-            if (!options.replaceAll) break;
-        }
+        for (auto span = spans.rbegin(); span != spans.rend(); ++span)
+            ReplaceRange(span->first, span->first + span->second, with);
     }
-    if (hits == 0) return 0;
-    if (!options.replaceAll && FindInRange(needle, flags, from, back ? 0 : textEnd(), hitStart, hitEnd))
-        selectHit(hitStart, hitEnd);
-    else
-        Send(SCI_GOTOPOS, caret);
-    return hits;
+    long caret = spans.front().first;
+    if (!back) {
+        caret = spans.back().first + with.size();
+        for (std::size_t i = 0; i + 1 < spans.size(); ++i) caret += with.size() - spans[i].second;
+    }
+    Send(SCI_GOTOPOS, caret);
+    return static_cast<int>(hits.size());
 }
 
 void TSynEdit::Undo() { undo(); }
@@ -213,14 +273,7 @@ bool TSynEdit::CanPaste() const {
 
 void TSynEdit::SelectAll() { selectAll(true); }
 
-void TSynEdit::ClearUndo() {
-    // Emptying the lists moves the editor's save point to the current text, which would silently
-    // report unsaved edits as saved.
-    const bool wasModified = Modified();
-    Send(SCI_EMPTYUNDOBUFFER);
-    forcedModified = wasModified && !isModified();
-    ModifiedStateChanged();
-}
+void TSynEdit::ClearUndo() { Send(SCI_EMPTYUNDOBUFFER); }
 
 bool TSynEdit::Modified() const { return forcedModified || isModified(); }
 
@@ -238,11 +291,21 @@ void TSynEdit::ModifiedStateChanged() {
 
 bool TSynEdit::Focused() const { return hasFocus(); }
 
+void TSynEdit::SetEditorFont(const QFont& font) {
+    editorFont = font;
+    setFont(font);
+    setMarginsFont(font);
+    if (QsciLexer* highlighter = lexer()) {
+        highlighter->setDefaultFont(font);
+        highlighter->setFont(font);
+    }
+}
+
 void ApplyHtmlHighlighting(TSynEdit& editor) {
     auto* lexer = new QsciLexerHTML(&editor);
     lexer->setCaseSensitiveTags(false);
-    lexer->setDefaultFont(editor.font());
-    lexer->setFont(editor.font());
+    lexer->setDefaultFont(editor.EditorFont());
+    lexer->setFont(editor.EditorFont());
     lexer->setDefaultPaper(Qt::white);
     lexer->setPaper(Qt::white);
     lexer->setEolFill(false);

@@ -8,6 +8,7 @@
 #pragma once
 #include <Qsci/qsciscintilla.h>
 
+#include <QFont>
 #include <QString>
 
 class QsciLexerHTML;
@@ -74,6 +75,10 @@ public:
     void SetModified(bool modified);
     bool Focused() const;
 
+    // The text's font, also given to the line numbers and to every style of the highlighting.
+    QFont EditorFont() const { return editorFont; }
+    void SetEditorFont(const QFont& font);
+
 signals:
     // Caret, selection, text or modified state changed.
     void StatusChanged();
@@ -86,10 +91,12 @@ private:
     int ColumnOf(long position) const;
     // Replaces [start, end) and returns the end of the inserted text.
     long ReplaceRange(long start, long end, const QByteArray& utf8);
-    // The next hit in [from, to) (to < from searches backwards); false when there is none.
-    bool FindInRange(const QByteArray& needle, int flags, long from, long to, long& hitStart, long& hitEnd);
+    // Selects [start, end) of the text's UTF-8 form with the caret at the end, or at the start when
+    // backwards.
+    void SelectBytes(long start, long end, bool backwards);
     void ModifiedStateChanged();
 
+    QFont editorFont;
     bool forcedModified = false;
     bool lastModified = false;
 };
