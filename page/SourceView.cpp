@@ -9,6 +9,7 @@
 #include <QTime>
 #include <QVBoxLayout>
 
+#include "components/HtmlReference.h"
 #include "components/TagTemplate.h"
 #include "engine/DHTMLEdit.h"
 #include "engine/QelDHTMLLib.h"
@@ -69,9 +70,22 @@ QStringList SourceView::TagTemplates() {
 }
 
 SourceView::SourceView(QWidget* parent)
-    : QWidget(parent), SynEdit(new TSynEdit(this)), ToolBarSource(new QToolBar(this)) {
+    : QWidget(parent),
+      SynEdit(new TSynEdit(this)),
+      ToolBarSource(new QToolBar(this)),
+      FindDialogSource(new TFindDialog(this)),
+      ReplaceDialogSource(new TReplaceDialog(this)) {
     setObjectName(QStringLiteral("SourceView"));
     SynEdit->setObjectName(QStringLiteral("SynEdit"));
+    FindDialogSource->setObjectName(QStringLiteral("FindDialog"));
+    ReplaceDialogSource->setObjectName(QStringLiteral("ReplaceDialog"));
+    const auto search = [this](const FindSettings& settings) {
+        RunCommand([&] { RunSearch(*SynEdit, settings); });
+    };
+    connect(FindDialogSource, &TFindDialog::FindNext, this, search);
+    connect(ReplaceDialogSource, &TFindDialog::FindNext, this, search);
+    connect(ReplaceDialogSource, &TReplaceDialog::Replace, this, search);
+    connect(ReplaceDialogSource, &TReplaceDialog::ReplaceAll, this, search);
     ToolBarSource->setObjectName(QStringLiteral("ToolBarSource"));
     ApplyHtmlHighlighting(*SynEdit);
     SynEdit->installEventFilter(this);
@@ -157,6 +171,24 @@ void SourceView::CreateEditMenu() {
 void SourceView::CreateSearchMenu() {
     MenuSourceSearch = new QMenu(QStringLiteral("&Search"), this);
     MenuSourceSearch->setObjectName(QStringLiteral("MISourceSearch"));
+    QMenu* m = MenuSourceSearch;
+    Add(
+        m, "MISourceFind", QStringLiteral("&Find"), [this] { FindDialogSource->ShowDialog(); }, {},
+        QKeySequence(Qt::CTRL | Qt::Key_F));
+    Add(
+        m, "MISourceFindNext", QStringLiteral("Find &Next"), [this] { FindNext(); }, {},
+        QKeySequence(Qt::Key_F3));
+    Add(
+        m, "MISourceReplace", QStringLiteral("&Replace..."), [this] { ReplaceDialogSource->ShowDialog(); },
+        {}, QKeySequence(Qt::CTRL | Qt::Key_R));
+}
+
+void SourceView::FindNext() {
+    const FindSettings settings = FindDialogSource->Settings();
+    if (settings.text.isEmpty())
+        FindDialogSource->ShowDialog();
+    else
+        RunSearch(*SynEdit, settings);
 }
 
 void SourceView::CreatePopupMenu() {
@@ -212,9 +244,16 @@ void SourceView::CreateTagToolBar() {
 void SourceView::Open(PageDocument& document) {
     TDHTMLEdit* design = document.Engine();
     WaitUntilReady(design);
-    const QString marker = CaretMarker(design->DocumentHTML());
+    // "{1}" is the marker unless the document holds "{1}" itself, which the text then shows more
+    // than once; then the document's own marker is found, at the cost of one more serialization.
+    // The one "{1}" of a text is always the marker, even where it split a "{1}" of the document.
+    QString marker = CaretMarker(QString());
     bool placed = false;
     QString text = design->DocumentHTMLWithCaretMarker(marker, &placed);
+    if (placed && text.count(marker) > 1) {
+        marker = CaretMarker(design->DocumentHTML());
+        text = design->DocumentHTMLWithCaretMarker(marker, &placed);
+    }
     int caret = placed ? int(text.indexOf(marker)) : -1;
     if (caret >= 0)
         text.remove(caret, marker.size());
@@ -248,24 +287,11 @@ QStringList SourceView::StatusTexts() const {
             QString::asprintf("%d Bytes", int(SynEdit->Text().size()))};
 }
 
-bool SourceView::Search(const QString& text, const QString& replacement,
-                        const TSynEdit::SearchOptions& options) {
-    if (SynEdit->SearchReplace(text, replacement, options) > 0) return true;
-    ShowMessageBox(QStringLiteral("Cannot find \"%1\"").arg(text));
-    return false;
-}
-
 void SourceView::LookUpWordAtCaret() {
     SynEdit->SelectWordAtCaret();
-    const QString word = SynEdit->SelText();
-    if (word.isEmpty()) return;
-    const QString folder = ProgramFolderFile(QStringLiteral("reference"));
-    for (const char* category :
-         {"block", "fontstyle", "forms", "frames", "head", "html", "lists", "phrase", "special", "tables"}) {
-        if (HelpWindow().ShowPage(folder + QLatin1Char('/') + QString::fromLatin1(category) +
-                                  QLatin1Char('/') + word.toLower() + QStringLiteral(".html")))
-            return;
-    }
+    const QString page =
+        FindReferencePage(ProgramFolderFile(QStringLiteral("reference")), SynEdit->SelText());
+    if (!page.isEmpty()) HelpWindow().ShowPage(page);
 }
 
 void SourceView::InsertTimeDate() {

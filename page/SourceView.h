@@ -11,6 +11,7 @@
 #include <QWidget>
 #include <functional>
 
+#include "components/SearchDialogs.h"
 #include "components/SynEdit.h"
 #include "page/PageDocument.h"
 
@@ -38,9 +39,11 @@ public:
     // "Col: 007", "Row: 012", "1234 Bytes" for status panels 0 to 2.
     QStringList StatusTexts() const;
 
-    // One search of the source text with the find or replace dialog's settings; nothing found
-    // shows "Cannot find "%s"". True when something was found.
-    bool Search(const QString& text, const QString& replacement, const TSynEdit::SearchOptions& options);
+    // The search dialogs; each search of theirs that finds nothing shows "Cannot find "%s"".
+    TFindDialog* FindDialog() const { return FindDialogSource; }
+    TReplaceDialog* ReplaceDialog() const { return ReplaceDialogSource; }
+    // Find Next: the find dialog when its text is empty, else a search again with its settings.
+    void FindNext();
 
     // PageDocument::PendingEdits: the editor's own modified flag.
     bool HasPendingEdits() const override { return SynEdit->Modified(); }
@@ -74,6 +77,8 @@ private:
 
     TSynEdit* SynEdit;
     QToolBar* ToolBarSource;
+    TFindDialog* FindDialogSource;
+    TReplaceDialog* ReplaceDialogSource;
     QMenu* MenuSourceEdit = nullptr;
     QMenu* MenuSourceSearch = nullptr;
     QMenu* PopupMenuSource = nullptr;

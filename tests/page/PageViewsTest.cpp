@@ -11,6 +11,7 @@
 #include <QTest>
 
 #include "RecordingHost.h"
+#include "components/SearchDialogs.h"
 #include "components/SynEdit.h"
 #include "engine/DHTMLEdit.h"
 #include "engine/EmbeddedWB.h"
@@ -22,6 +23,7 @@
 #include "page/QelWebBrowser.h"
 #include "page/SourceView.h"
 #include "page/UnitChild.h"
+#include "page/UnitHelp.h"
 #include "platform/Errors.h"
 #include "support/ScriptedPrompter.h"
 #include "support/SelectionScripts.h"
@@ -138,6 +140,10 @@ INSTANTIATE_TEST_SUITE_P(
                   "(function(){const n=document.getElementById('p').firstChild;getSelection().collapse(n,4);"
                   "return ''})()",
                   "<p id=\"p\">x{1}"},
+        CaretCase{"InsideTheFirstMarker", "<p id=w>Word</p><p id=p>x{1}y</p>",
+                  "(function(){const n=document.getElementById('p').firstChild;getSelection().collapse(n,2);"
+                  "return ''})()",
+                  "<p id=\"p\">x{"},
         CaretCase{"ImageSelected", "<p id=w>Word</p><p><img id=i src=pic.png></p>", ImageClick, ""}),
     [](const ::testing::TestParamInfo<CaretCase>& info) { return std::string(info.param.name); });
 
@@ -299,17 +305,50 @@ TEST_F(PageViewsTest, TagButtonsAndShiftEnterInsertTheirMarkup) {
     EXPECT_EQ(SourceText(), "a<BR>\n\nb");
 }
 
-TEST_F(PageViewsTest, SearchesWithoutAHitSayCannotFind) {
+TEST_F(PageViewsTest, FindNextAndReplaceSayCannotFindWhenNothingIsLeft) {
     ASSERT_TRUE(Page->ShowTab(TFormChild::TabSource));
-    Editor()->SetText("alpha beta");
-    EXPECT_TRUE(Page->Source()->Search("beta", {}, {}));
-    EXPECT_FALSE(Page->Source()->Search("gamma", {}, {}));
-    TSynEdit::SearchOptions replaceAll;
-    replaceAll.replaceAll = true;
-    replaceAll.entireScope = true;
-    EXPECT_FALSE(Page->Source()->Search("delta", "x", replaceAll));
-    EXPECT_EQ(Prompter->Texts("information"),
-              (QStringList{"Cannot find \"gamma\"", "Cannot find \"delta\""}));
+    SourceView* source = Page->Source();
+    Editor()->SetText("alpha beta gamma beta");
+    QAction* findNext = source->Menus().at(1)->findChild<QAction*>("MISourceFindNext");
+    findNext->trigger();  // no search text yet: the find dialog opens
+    EXPECT_TRUE(source->FindDialog()->isVisible());
+
+    FindSettings settings;
+    settings.text = "beta";
+    source->FindDialog()->Fill(settings);
+    source->FindDialog()->ButtonFindNext->click();
+    EXPECT_EQ(Editor()->SelText(), "beta");
+    findNext->trigger();
+    EXPECT_EQ(Editor()->CaretX(), 22);  // the second one
+    findNext->trigger();
+    EXPECT_EQ(Prompter->Texts("information"), QStringList{"Cannot find \"beta\""});
+
+    settings.text = "delta";
+    settings.replacement = "x";
+    source->ReplaceDialog()->Fill(settings);
+    source->ReplaceDialog()->ButtonReplaceAll->click();
+    EXPECT_EQ(Prompter->Texts("information").last(), "Cannot find \"delta\"");
+    EXPECT_EQ(SourceText(), "alpha beta gamma beta");
+}
+
+TEST_F(PageViewsTest, F1ShowsTheWordsReferencePageInTheHelpWindow) {
+    const test::ScopedFilePlaces places;
+    const test::TempFolder& folder = places.Folder();
+    folder.Write("program/reference/tables/td.html",
+                 "<html><head><title>TD</title></head><body>cell</body></html>");
+    folder.Write("program/reference/block/p.html",
+                 "<html><head><title>P</title></head><body>p</body></html>");
+    ASSERT_TRUE(Page->ShowTab(TFormChild::TabSource));
+    Editor()->SetText("<p><td>x</td>");
+    Editor()->SetCaretXY(6, 1);  // in "td"
+    QTest::keyClick(Editor(), Qt::Key_F1);
+    EXPECT_EQ(Editor()->SelText(), "td");
+    TFormHelp& help = HelpWindow();
+    EXPECT_EQ(help.HomePage(), folder.Path("program/reference/tables/td.html"));
+    EXPECT_TRUE(help.isVisible());
+    QTRY_COMPARE_WITH_TIMEOUT(help.windowTitle(), QString("Plovane - [TD]"), 10000);
+    EXPECT_TRUE(help.windowFlags() & Qt::WindowStaysOnTopHint);
+    delete &help;
 }
 
 TEST_F(PageViewsTest, SourceEditMenuFollowsTheEditorState) {
