@@ -948,9 +948,11 @@
 
     // The document's text: what precedes the document element (an XML declaration, the doctype,
     // comments), each on a line of its own, then the document element's markup. Chromium's own
-    // markup is taken for every subtree it reads back unchanged; the few nodes where it would not
-    // (a carriage return in text or an attribute, which it writes raw and a reader takes as a line
-    // feed), and the way to the caret marker, are written here in the same form.
+    // markup is taken for every subtree it reads back unchanged; the few nodes where it would not,
+    // and the way to the caret marker, are written here in the same form. Chromium writes a carriage
+    // return in text or an attribute value raw, which a reader takes as a line feed; and it drops
+    // the line feed a reader removes after <pre>, <textarea> and <listing>, so a line feed that
+    // begins their text would be lost.
     const XHTML = 'http://www.w3.org/1999/xhtml';
     const rawTextElements = new Set(['style', 'script', 'xmp', 'iframe', 'noembed', 'noframes', 'plaintext']);
     let noscriptIsRaw = null;
@@ -973,6 +975,12 @@
         return isRawTextParent(parent) ? text : text.replace(/[&<>\u00a0\r]/g, function (c) { return textEscapes[c]; });
     }
 
+    function losesLeadingBreak(el) {
+        const first = el.firstChild;
+        return el.namespaceURI === XHTML && first !== null && first.nodeType === 3 && first.data.charAt(0) === '\n' &&
+            (el.localName === 'pre' || el.localName === 'textarea' || el.localName === 'listing');
+    }
+
     function doctypeText(n) {
         return '<!DOCTYPE ' + n.name + (n.publicId ? ' PUBLIC "' + n.publicId + '"' : '') +
             (n.systemId ? (n.publicId ? ' "' : ' SYSTEM "') + n.systemId + '"' : '') + '>';
@@ -990,6 +998,7 @@
             if (n.nodeType === 3) {
                 if (n.data.indexOf('\r') >= 0 && !isRawTextParent(n.parentNode)) withAncestors(n);
             } else {
+                if (losesLeadingBreak(n)) withAncestors(n);
                 const attributes = n.attributes;
                 for (let i = 0; i < attributes.length; i++)
                     if (attributes[i].value.indexOf('\r') >= 0) { withAncestors(n); break; }
@@ -1067,6 +1076,7 @@
         const isVoid = !whole.endsWith(end);
         // A raw carriage return in a start tag can only stand in an attribute value.
         this.parts.push((isVoid ? whole : whole.slice(0, whole.length - end.length)).replace(/\r/g, '&#13;'));
+        if (losesLeadingBreak(el)) this.parts.push('\n');
         if (isVoid) {
             if (this.place && this.place.node === el) this.putMarker();
             return;
@@ -1077,7 +1087,9 @@
     Writer.prototype.document = function (doc) {
         const root = doc.documentElement;
         let rootMarkup = !this.place && root ? cleanMarkup(root, true) : null;
-        if (rootMarkup !== null && rootMarkup.indexOf('\r') < 0) {
+        const plain = rootMarkup !== null && rootMarkup.indexOf('\r') < 0 &&
+            !Array.prototype.some.call(doc.querySelectorAll('pre, textarea, listing'), losesLeadingBreak);
+        if (plain) {
             this.here = new Set();
         } else {
             rootMarkup = null;
