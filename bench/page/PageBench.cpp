@@ -1,9 +1,10 @@
 // Speed of the page's views on a 500 KB page: switching from the Editor tab to the Source tab (the
 // text with the caret placed, highlighted), and taking a source edit back when leaving the Source
-// tab, side by side with DesignSetHTML of the same text alone.
+// tab, in turns with DesignSetHTML of the same text alone.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 #include <memory>
@@ -78,23 +79,34 @@ QString EditedSource() {
     return text;
 }
 
-void SourceToEditorCommit500KB(benchmark::State& state) {
+// Leaving the Source tab with an edit against DesignSetHTML of the same text, taken in turns within
+// one run so that both see the same machine; the time reported is the commit's, the counter the
+// ratio of the two sums.
+void SourceToEditorCommitVsDesignSetHtml500KB(benchmark::State& state) {
     const QString text = EditedSource();
+    double commit = 0;
+    double alone = 0;
+    QElapsedTimer clock;
     for (auto _ : state) {
-        state.PauseTiming();
         Page->ShowTab(TFormChild::TabSource);
         Page->Source()->Editor()->SetText(text);
-        state.ResumeTiming();
+        clock.start();
         Page->ShowTab(TFormChild::TabEdit);
+        const double taken = clock.nsecsElapsed() / 1e9;
+        commit += taken;
+        state.SetIterationTime(taken);
+        clock.start();
+        DesignSetHTML(Page->Design(), text, true);
+        alone += clock.nsecsElapsed() / 1e9;
     }
+    state.counters["DesignSetHTML_ms"] = 1000 * alone / double(state.iterations());
+    state.counters["ratio"] = commit / alone;
 }
-BENCHMARK(SourceToEditorCommit500KB)->Unit(benchmark::kMillisecond)->Iterations(5)->Repetitions(3);
-
-void DesignSetHtmlAlone500KB(benchmark::State& state) {
-    const QString text = EditedSource();
-    for (auto _ : state) DesignSetHTML(Page->Design(), text, true);
-}
-BENCHMARK(DesignSetHtmlAlone500KB)->Unit(benchmark::kMillisecond)->Iterations(5)->Repetitions(3);
+BENCHMARK(SourceToEditorCommitVsDesignSetHtml500KB)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(5)
+    ->Repetitions(3);
 
 }  // namespace
 
