@@ -85,6 +85,19 @@ int CommandForKey(const QKeyEvent& event) {
     return 0;
 }
 
+// The XML declaration ("<?xml ...?>") a page's text begins with, as written; empty when there is
+// none. The HTML parser keeps it only as a comment, so the serializer writes it back from here.
+QString LeadingXmlDeclaration(const QByteArray& bytes) {
+    const auto isSpace = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f'; };
+    qsizetype start = bytes.startsWith("\xEF\xBB\xBF") ? 3 : 0;
+    while (start < bytes.size() && isSpace(bytes[start])) ++start;
+    if (bytes.mid(start, 5).toLower() != "<?xml") return QString();
+    const char after = bytes.size() > start + 5 ? bytes[start + 5] : '>';
+    if (!isSpace(after) && after != '?') return QString();
+    const qsizetype end = bytes.indexOf('>', start);
+    return end < 0 ? QString() : QString::fromLatin1(bytes.mid(start, end - start + 1));
+}
+
 QString FolderOf(const QString& path) {
     const QString folder = QFileInfo(path).absolutePath();
     return folder.endsWith('/') ? folder : folder + '/';
@@ -122,8 +135,9 @@ TDHTMLEdit::~TDHTMLEdit() = default;
 
 // ---- loading -----------------------------------------------------------------------------------
 
-void TDHTMLEdit::BeginLoad(bool dirty) {
+void TDHTMLEdit::BeginLoad(bool dirty, const QString& declaration) {
     Engine->NewGeneration();
+    Declaration = declaration;
     IsBusy = true;
     Failed = false;
     PageGone = false;
@@ -134,7 +148,7 @@ void TDHTMLEdit::BeginLoad(bool dirty) {
 
 void TDHTMLEdit::StartLoad(const QByteArray& data, const QString& mimeType, const QString& documentUrl,
                            bool dirty) {
-    BeginLoad(dirty);
+    BeginLoad(dirty, LeadingXmlDeclaration(data));
     const QUrl url = documentUrl.isEmpty() ? QUrl("file:///") : QUrl(documentUrl);
     Page->setContent(data, mimeType, url);
 }
@@ -150,18 +164,19 @@ void TDHTMLEdit::LoadFinished(bool) {
 // ready yet gets one more look a little later before the load counts as failed.
 void TDHTMLEdit::CheckReady(bool lastLook) {
     const quint64 serial = LoadSerial;
-    const QString script = QString(
-                               "(function () {"
-                               "  if (!window.PlovaneEngine)"
-                               "    return document.readyState === 'complete' ? 'bare' : 'missing';"
-                               "  if (document.readyState !== 'complete') return 'loading';"
-                               "  PlovaneEngine.ready();"
-                               "  PlovaneEngine.setDirty(%1);"
-                               "  PlovaneEngine.setOptions({details: %2, borders: %3, snapToGrid: %4});"
-                               "  return 'ready';"
-                               "})()")
-                               .arg(DirtyAfterLoad ? "true" : "false", Details ? "true" : "false",
-                                    Borders ? "true" : "false", Snap ? "true" : "false");
+    const QString script =
+        QString(
+            "(function () {"
+            "  if (!window.PlovaneEngine)"
+            "    return document.readyState === 'complete' ? 'bare' : 'missing';"
+            "  if (document.readyState !== 'complete') return 'loading';"
+            "  PlovaneEngine.ready(%5);"
+            "  PlovaneEngine.setDirty(%1);"
+            "  PlovaneEngine.setOptions({details: %2, borders: %3, snapToGrid: %4});"
+            "  return 'ready';"
+            "})()")
+            .arg(DirtyAfterLoad ? "true" : "false", Details ? "true" : "false", Borders ? "true" : "false",
+                 Snap ? "true" : "false", EngineBridge::Quote(Declaration));
     QPointer<TDHTMLEdit> self(this);
     Page->runJavaScript(
         script, QWebEngineScript::ApplicationWorld, [self, serial, lastLook](const QVariant& answer) {
@@ -217,7 +232,7 @@ void TDHTMLEdit::LoadDocument(const QString& path, bool prompt) {
     const QString suffix = QFileInfo(file).suffix().toLower();
     if (type == "text/html" && (suffix == "htm" || suffix == "html" || suffix == "shtml")) {
         // Chromium reads a file by its address much faster than the same bytes handed over as data.
-        BeginLoad(false);
+        BeginLoad(false, LeadingXmlDeclaration(bytes));
         Page->load(QUrl::fromLocalFile(DocumentPath));
         return;
     }
@@ -225,7 +240,7 @@ void TDHTMLEdit::LoadDocument(const QString& path, bool prompt) {
 }
 
 void TDHTMLEdit::LoadURL(const QString& url) {
-    BeginLoad(false);
+    BeginLoad(false, QString());
     QUrl address(url);
     if (address.scheme().size() < 2) address = QUrl::fromUserInput(url);  // a path, or a drive letter
     DocumentPath = address.isLocalFile() ? address.toLocalFile() : url;
@@ -263,6 +278,19 @@ QString TDHTMLEdit::SerializedHTML() const { return Engine->Invoke("serialize()"
 QString TDHTMLEdit::DocumentHTML() const {
     if (IsBusy) throw EngineError("The document has not finished loading.");
     return SerializedHTML();
+}
+
+QString TDHTMLEdit::DocumentHTMLWithCaretMarker(const QString& marker, bool* placed) const {
+    if (IsBusy) throw EngineError("The document has not finished loading.");
+    const QVariantMap answer =
+        Engine
+            ->Evaluate("window.PlovaneEngine ? PlovaneEngine.serializeWithCaret(" +
+                       EngineBridge::Quote(marker) + ") : {e: 'The document is not ready.'}")
+            .toMap();
+    if (answer.contains("e")) throw EngineError(answer.value("e").toString());
+    const QVariantList text = answer.value("v").toList();
+    if (placed) *placed = text.value(1).toBool();
+    return text.value(0).toString();
 }
 
 bool TDHTMLEdit::IsDirty() const {

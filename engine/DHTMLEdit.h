@@ -40,6 +40,11 @@ public:
     // (asynchronously), keeps BaseURL and CurrentDocumentPath, and marks the document dirty.
     QString DocumentHTML() const;
     void SetDocumentHTML(const QString& text);
+    // The text DocumentHTML gives, with `marker` written as it is where the selection starts (the
+    // caret, or the start of a text selection), so a text view can open at the same place. A control
+    // selection, or no selection, has no such place: then the text has no marker and *placed is
+    // false. The document, its undo history and IsDirty stay as they were.
+    QString DocumentHTMLWithCaretMarker(const QString& marker, bool* placed) const;
 
     QString CurrentDocumentPath() const { return DocumentPath; }
     // The folder relative addresses resolve against, as a local path with a trailing "/".
@@ -143,7 +148,8 @@ protected:
 
 private:
     friend class EngineEvents;
-    void BeginLoad(bool dirty);
+    // declaration: the XML declaration the loaded text begins with, kept as written.
+    void BeginLoad(bool dirty, const QString& declaration);
     void StartLoad(const QByteArray& data, const QString& mimeType, const QString& documentUrl, bool dirty);
     void LoadFinished(bool ok);
     void CheckReady(bool lastLook);
@@ -182,6 +188,7 @@ private:
     bool Failed = false;
     bool PageGone = false;  // the page's process ended after the document was shown
     bool DirtyAfterLoad = false;
+    QString Declaration;
     bool Details = false;
     bool Borders = false;
     bool Snap = false;

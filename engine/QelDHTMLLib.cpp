@@ -105,6 +105,13 @@ QString DesignGetHTML(TDHTMLEdit* edit) {
     return Design(edit).DocumentHTML();
 }
 
+QString CaretMarker(const QString& text) {
+    for (qint64 n = 1;; ++n) {
+        const QString marker = '{' + QString::number(n) + '}';
+        if (!text.contains(marker)) return marker;
+    }
+}
+
 void SetBaseFolder(TDHTMLEdit* edit, const QString& path) {
     WaitUntilReady(edit);
     const QString folder = FolderPart(path);

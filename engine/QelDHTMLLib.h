@@ -28,6 +28,10 @@ void DesignSaveFile(TDHTMLEdit* edit, const QString& path);
 void DesignSetHTML(TDHTMLEdit* edit, const QString& text, bool retitle);
 QString DesignGetHTML(TDHTMLEdit* edit);
 
+// "{n}" for the smallest n from 1 that the text does not contain: a mark that can be put into the
+// text and found again without meeting the text's own characters.
+QString CaretMarker(const QString& text);
+
 // BaseURL := the folder part of the path, unless that is empty.
 void SetBaseFolder(TDHTMLEdit* edit, const QString& path);
 void RefreshTitle(TDHTMLEdit* edit);

@@ -52,6 +52,7 @@
         drag: null,
         details: false,
         borders: false,
+        declaration: {node: null, text: ''},  // the XML declaration the file began with
     };
 
     const observer = new MutationObserver(function (records) {
@@ -945,19 +946,186 @@
 
     // ---- serializer ----------------------------------------------------------------------------
 
-    function serialize(doc) {
-        let text = '';
-        for (const n of Array.from(doc.childNodes)) {
-            if (n.nodeType === 10) {
-                text += '<!DOCTYPE ' + n.name + (n.publicId ? ' PUBLIC "' + n.publicId + '"' : '') +
-                    (n.systemId ? (n.publicId ? ' "' : ' SYSTEM "') + n.systemId + '"' : '') + '>\r\n';
-            } else if (n.nodeType === 8) {
-                text += '<!--' + n.data + '-->\r\n';
-            } else if (n.nodeType === 1) {
-                text += cleanMarkup(n, true);
+    // The document's text: what precedes the document element (an XML declaration, the doctype,
+    // comments), each on a line of its own, then the document element's markup. Chromium's own
+    // markup is taken for every subtree it reads back unchanged; the few nodes where it would not,
+    // and the way to the caret marker, are written here in the same form. Chromium writes a carriage
+    // return in text or an attribute value raw, which a reader takes as a line feed; and it drops
+    // the line feed a reader removes after <pre>, <textarea> and <listing>, so a line feed that
+    // begins their text would be lost.
+    const XHTML = 'http://www.w3.org/1999/xhtml';
+    const rawTextElements = new Set(['style', 'script', 'xmp', 'iframe', 'noembed', 'noframes', 'plaintext']);
+    let noscriptIsRaw = null;
+
+    function isRawTextParent(node) {
+        if (!node || node.nodeType !== 1 || node.namespaceURI !== XHTML) return false;
+        if (node.localName === 'noscript') {
+            if (noscriptIsRaw === null) {
+                const probe = document.createElement('noscript');
+                probe.textContent = '&';
+                noscriptIsRaw = probe.innerHTML === '&';
+            }
+            return noscriptIsRaw;
+        }
+        return rawTextElements.has(node.localName);
+    }
+
+    const textEscapes = {'&': '&amp;', '<': '&lt;', '>': '&gt;', '\u00a0': '&nbsp;', '\r': '&#13;'};
+    function escapeText(text, parent) {
+        return isRawTextParent(parent) ? text : text.replace(/[&<>\u00a0\r]/g, function (c) { return textEscapes[c]; });
+    }
+
+    function losesLeadingBreak(el) {
+        const first = el.firstChild;
+        return el.namespaceURI === XHTML && first !== null && first.nodeType === 3 && first.data.charAt(0) === '\n' &&
+            (el.localName === 'pre' || el.localName === 'textarea' || el.localName === 'listing');
+    }
+
+    function doctypeText(n) {
+        return '<!DOCTYPE ' + n.name + (n.publicId ? ' PUBLIC "' + n.publicId + '"' : '') +
+            (n.systemId ? (n.publicId ? ' "' : ' SYSTEM "') + n.systemId + '"' : '') + '>';
+    }
+
+    // The nodes Chromium's markup would not give back as they are, with their ancestors.
+    function nodesWrittenHere(doc, caretNode) {
+        const here = new Set();
+        function withAncestors(n) {
+            for (let p = n; p && !here.has(p); p = p.parentNode) here.add(p);
+        }
+        if (caretNode) withAncestors(caretNode);
+        const walker = doc.createTreeWalker(doc, NodeFilter.SHOW_ELEMENT | NodeFilter.SHOW_TEXT);
+        for (let n = walker.nextNode(); n; n = walker.nextNode()) {
+            if (n.nodeType === 3) {
+                if (n.data.indexOf('\r') >= 0 && !isRawTextParent(n.parentNode)) withAncestors(n);
+            } else {
+                if (losesLeadingBreak(n)) withAncestors(n);
+                const attributes = n.attributes;
+                for (let i = 0; i < attributes.length; i++)
+                    if (attributes[i].value.indexOf('\r') >= 0) { withAncestors(n); break; }
             }
         }
-        return text;
+        return here;
+    }
+
+    // The place the caret marker goes: a text node and an offset in it, or a parent and the index of
+    // the child it goes before. A place inside an editor artefact, a comment or a doctype moves to
+    // just before that node.
+    function caretPlace(doc) {
+        if (controlElement(doc)) return null;
+        const r = currentRange(doc);
+        if (!r || !doc.contains(r.startContainer)) return null;
+        let node = r.startContainer;
+        let offset = r.startOffset;
+        for (let a = node; a && a !== doc; a = a.parentNode) {
+            if (isEditorArtefact(a)) { node = a; offset = -1; }
+        }
+        if (offset === -1 || node.nodeType === 7 || node.nodeType === 8 || node.nodeType === 10) {
+            offset = Array.prototype.indexOf.call(node.parentNode.childNodes, node);
+            node = node.parentNode;
+        }
+        return {node: node, offset: offset};
+    }
+
+    function Writer(doc, marker) {
+        this.parts = [];
+        this.marker = marker;
+        this.place = marker === null ? null : caretPlace(doc);
+        this.placed = false;
+        this.here = null;
+    }
+    Writer.prototype.putMarker = function () {
+        if (this.placed) return;
+        this.parts.push(this.marker);
+        this.placed = true;
+    };
+    Writer.prototype.children = function (parent) {
+        const kids = parent.childNodes;
+        const atParent = this.place && this.place.node === parent;
+        for (let i = 0; i < kids.length; i++) {
+            if (atParent && this.place.offset === i) this.putMarker();
+            this.node(kids[i]);
+        }
+        if (atParent) this.putMarker();
+    };
+    Writer.prototype.node = function (n) {
+        if (n.nodeType === 1) this.element(n);
+        else if (n.nodeType === 3) this.text(n);
+        else if (n.nodeType === 8) this.parts.push('<!--' + n.data + '-->');
+        else if (n.nodeType === 7) this.parts.push('<?' + n.target + ' ' + n.data + '>');
+        else if (n.nodeType === 10) this.parts.push(doctypeText(n));
+    };
+    Writer.prototype.text = function (t) {
+        if (this.place && this.place.node === t) {
+            const at = Math.min(this.place.offset, t.data.length);
+            this.parts.push(escapeText(t.data.slice(0, at), t.parentNode));
+            this.putMarker();
+            this.parts.push(escapeText(t.data.slice(at), t.parentNode));
+        } else {
+            this.parts.push(escapeText(t.data, t.parentNode));
+        }
+    };
+    Writer.prototype.element = function (el) {
+        if (isEditorArtefact(el)) return;
+        if (!this.here.has(el)) {
+            this.parts.push(cleanMarkup(el, true));
+            return;
+        }
+        // The start tag as Chromium writes it, from a copy without children.
+        const whole = el.cloneNode(false).outerHTML;
+        const end = '</' + (el.namespaceURI === XHTML ? el.localName : el.tagName) + '>';
+        const isVoid = !whole.endsWith(end);
+        // A raw carriage return in a start tag can only stand in an attribute value.
+        this.parts.push((isVoid ? whole : whole.slice(0, whole.length - end.length)).replace(/\r/g, '&#13;'));
+        if (losesLeadingBreak(el)) this.parts.push('\n');
+        if (isVoid) {
+            if (this.place && this.place.node === el) this.putMarker();
+            return;
+        }
+        this.children(el);
+        this.parts.push(end);
+    };
+    Writer.prototype.document = function (doc) {
+        const root = doc.documentElement;
+        let rootMarkup = !this.place && root ? cleanMarkup(root, true) : null;
+        const plain = rootMarkup !== null && rootMarkup.indexOf('\r') < 0 &&
+            !Array.prototype.some.call(doc.querySelectorAll('pre, textarea, listing'), losesLeadingBreak);
+        if (plain) {
+            this.here = new Set();
+        } else {
+            rootMarkup = null;
+            this.here = nodesWrittenHere(doc, this.place && this.place.node);
+        }
+        const kids = doc.childNodes;
+        const atDocument = this.place && this.place.node === doc;
+        for (let i = 0; i < kids.length; i++) {
+            const n = kids[i];
+            if (atDocument && this.place.offset === i) this.putMarker();
+            if (n === state.declaration.node) this.parts.push(state.declaration.text + '\r\n');
+            else if (n.nodeType === 10) this.parts.push(doctypeText(n) + '\r\n');
+            else if (n.nodeType === 8) this.parts.push('<!--' + n.data + '-->\r\n');
+            else if (n === root && rootMarkup !== null) this.parts.push(rootMarkup);
+            else if (n.nodeType === 1) this.element(n);
+        }
+        if (atDocument) this.putMarker();
+        return this.parts.join('');
+    };
+
+    // marker: null for the plain text; else the text is written where the selection starts (a
+    // control selection has no such place) and the answer is [text, placed].
+    function serialize(doc, marker) {
+        const writer = new Writer(doc, marker === undefined ? null : marker);
+        const text = writer.document(doc);
+        return marker === undefined ? text : [text, writer.placed];
+    }
+
+    // The file's XML declaration, as written, when the document begins with the comment the HTML
+    // parser makes of it.
+    function adoptDeclaration(text) {
+        state.declaration = {node: null, text: ''};
+        if (!text) return;
+        const first = document.firstChild;
+        const data = String(text).slice(1, -1).replace(/\r\n?/g, '\n').replace(/\0/g, '\ufffd');
+        if (first && first.nodeType === 8 && first.data === data) state.declaration = {node: first, text: String(text)};
     }
 
     // ---- decorations ---------------------------------------------------------------------------
@@ -1496,6 +1664,9 @@
             return run(function () { return call(fromHandle(h), String(name), (args || []).map(inp)); });
         },
         serialize: function () { return run(function () { return serialize(document); }); },
+        serializeWithCaret: function (marker) {
+            return run(function () { return serialize(document, String(marker)); });
+        },
         isDirty: function () { return state.dirty; },
         declaredCharset: function () { return declaredCharset(document); },
         selectionData: function () {
@@ -1559,7 +1730,8 @@
             // window.find searches from the selection and selects the match.
             return window.find(String(text), !!matchCase, !forward, false, !!wholeWord, false, false);
         },
-        ready: function () {
+        ready: function (declaration) {
+            adoptDeclaration(declaration);
             document.designMode = 'on';
             state.dirty = false;
             state.version++;

@@ -181,6 +181,13 @@ void DesignCommands::CreateEditMenu() {
             Edit()->FindNext();
         },
         {}, QKeySequence(Qt::Key_F3));
+    Add(
+        m, "MIPreviewPage", QStringLiteral("Goto Preview Window"),
+        [this] {
+            Page.ShowTab(Page.CurrentTab() == TFormChild::TabPreview ? TFormChild::TabEdit
+                                                                     : TFormChild::TabPreview);
+        },
+        {}, QKeySequence(Qt::CTRL | Qt::Key_F9));
     m->addSeparator();
 
     QMenu* options = SubMenu(m, "MIEditorOptions", QStringLiteral("Editor Options"));

@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QScopeGuard>
 #include <QVBoxLayout>
 
 #include "engine/DHTMLEdit.h"
@@ -14,7 +15,10 @@
 #include "engine/QelDHTMLLib.h"
 #include "page/DesignCommands.h"
 #include "page/MarginRuler.h"
+#include "page/PageDocument.h"
 #include "page/PageHost.h"
+#include "page/PreviewView.h"
+#include "page/SourceView.h"
 #include "page/StatusPanel.h"
 #include "platform/Application.h"
 #include "platform/Errors.h"
@@ -76,6 +80,10 @@ TFormChild::TFormChild(PageHost& host, QWidget* parent)
       TabSheetPreview(TabSheet("TabSheetPreview", PageControl)),
       TabSheetSource(TabSheet("TabSheetSource", PageControl)),
       DHTMLEdit(new TDHTMLEdit(TabSheetEdit)),
+      PageDoc(new PageDocument(DHTMLEdit, this)),
+      SourceTab(new SourceView(TabSheetSource)),
+      PreviewTab(new PreviewView(TabSheetPreview)),
+      PreviewToggle(new QAction(this)),
       StatusBar(new QStatusBar(this)),
       ButtonDummy(new QPushButton(this)),
       PopupMenuDesign(new QMenu(this)) {
@@ -96,6 +104,19 @@ TFormChild::TFormChild(PageHost& host, QWidget* parent)
 
     TabSheetEdit->layout()->addWidget(new MarginRuler(DHTMLEdit, TabSheetEdit));
     TabSheetEdit->layout()->addWidget(DHTMLEdit);
+    TabSheetPreview->layout()->addWidget(PreviewTab);
+    TabSheetSource->layout()->addWidget(SourceTab);
+    PageDoc->SetPendingEdits(SourceTab);
+    connect(PageDoc, &PageDocument::PathChanged, this, [this](const QString& path) { SetCaption(path); });
+    connect(SourceTab, &SourceView::StatusChanged, this, [this] { ShowSourceStatus(); });
+    // Goto Preview Window from the Preview tab, where no page menus are shown; on the other tabs the
+    // design Edit menu's item has the key.
+    PreviewToggle->setObjectName(QStringLiteral("PreviewToggle"));
+    PreviewToggle->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F9));
+    PreviewToggle->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    PreviewToggle->setEnabled(false);
+    addAction(PreviewToggle);
+    connect(PreviewToggle, &QAction::triggered, this, [this] { RunCommand([this] { ShowTab(TabEdit); }); });
     PageControl->addTab(TabSheetEdit, QStringLiteral("Editor"));
     PageControl->addTab(TabSheetPreview, QStringLiteral("Preview"));
     PageControl->addTab(TabSheetSource, QStringLiteral("Source"));
@@ -133,13 +154,8 @@ TFormChild::TFormChild(PageHost& host, QWidget* parent)
     RefreshTimer.setSingleShot(true);
     connect(&RefreshTimer, &QTimer::timeout, this, [this] { RunCommand([this] { RefreshTimerFire(); }); });
 
-    PageControl->OnChanging = [this] { return !DHTMLEdit->Busy(); };
-    PageControl->OnChange = [this] {
-        const QSignalBlocker block(TabSet);
-        TabSet->setCurrentIndex(PageControl->currentIndex());
-        if (CurrentTab() != TabEdit) Host.ResetToolbars();
-        Host.PageMenusChanged(this);
-    };
+    PageControl->OnChanging = [this] { return TabChanging(); };
+    PageControl->OnChange = [this] { TabChange(); };
     connect(TabSet, &QTabBar::currentChanged, this, [this](int index) { TabSetChange(index); });
 
     // The engine delivers its events when the page can be called again.
@@ -153,24 +169,31 @@ TFormChild::TFormChild(PageHost& host, QWidget* parent)
     connect(DHTMLEdit, &TDHTMLEdit::DocumentComplete, this,
             [this] { RunCommand([this] { DocumentComplete(); }); });
 
-    DesignSetHTML(DHTMLEdit, NewPageTemplate(), false);
-    WaitUntilReady(DHTMLEdit);
-    DHTMLEdit->MarkClean();  // an untouched new page asks nothing when it closes
+    PageDoc->StartNew(NewPageTemplate());
     SetCaption(QStringLiteral("untitled.htm"));
 }
 
 TFormChild::~TFormChild() = default;
 
-QString TFormChild::CurrentPath() const { return DHTMLEdit->CurrentDocumentPath(); }
+QString TFormChild::CurrentPath() const { return PageDoc->Path(); }
 
-bool TFormChild::Modified() const { return DHTMLEdit->IsDirty(); }
+bool TFormChild::Modified() const { return PageDoc->Modified(); }
+
+qint64 TFormChild::FileAge() const { return PageDoc->FileAge(); }
 
 QString TFormChild::StatusPanelText(int index) const {
     return Panels.value(index) ? Panels.at(index)->text() : QString();
 }
 
 QList<QMenu*> TFormChild::PageMenus() const {
-    return CurrentTab() == TabEdit ? PageCommands->Menus() : QList<QMenu*>();
+    switch (CurrentTab()) {
+        case TabEdit:
+            return PageCommands->Menus();
+        case TabSource:
+            return SourceTab->Menus();
+        default:
+            return {};
+    }
 }
 
 TFormChild::Tab TFormChild::CurrentTab() const { return Tab(PageControl->currentIndex()); }
@@ -186,36 +209,78 @@ void TFormChild::TabSetChange(int index) {
     TabSet->setCurrentIndex(PageControl->currentIndex());
 }
 
-void TFormChild::LoadPage(const QString& path) {
-    DesignLoadFile(DHTMLEdit, path);
-    StampFileAge();
-    SetCaption(CurrentPath());
+// Before a switch: refused while the engine loads, and when the source edits cannot be taken over
+// (the Source tab stays, with the edits and the error shown).
+bool TFormChild::TabChanging() {
+    if (DHTMLEdit->Busy()) {
+        ShowMessageBox(QStringLiteral("The current document has not finished loading. Please wait."));
+        return false;
+    }
+    // The tab control already holds the new index here; ShownTab is the tab being left.
+    return ShownTab != TabSource || RunCommand([this] { CommitSource(); });
 }
 
-void TFormChild::SavePage(const QString& path) {
-    DesignSaveFile(DHTMLEdit, path);
-    StampFileAge();
-    SetCaption(CurrentPath());
+void TFormChild::TabChange() {
+    {
+        const QSignalBlocker block(TabSet);
+        TabSet->setCurrentIndex(PageControl->currentIndex());
+    }
+    const Tab tab = CurrentTab();
+    ShownTab = tab;
+    PreviewToggle->setEnabled(tab == TabPreview);
+    RunCommand([this, tab] {
+        CommitSource();
+        Host.PageMenusChanged(this);
+        if (tab != TabSource)
+            for (int i = 0; i < 3; ++i) Panels.at(i)->clear();
+        switch (tab) {
+            case TabEdit:
+                DHTMLEdit->setFocus();
+                DisplayChanged();
+                break;
+            case TabPreview:
+                Host.ResetToolbars();
+                PreviewTab->ShowPage(DesignGetHTML(DHTMLEdit), DHTMLEdit->BaseURL());
+                break;
+            case TabSource:
+                Host.ResetToolbars();
+                SourceTab->Open(*PageDoc);
+                SourceTab->Editor()->setFocus();
+                ShowSourceStatus();
+                break;
+        }
+    });
 }
+
+void TFormChild::ShowSourceStatus() {
+    if (CurrentTab() != TabSource) return;
+    const QStringList texts = SourceTab->StatusTexts();
+    for (int i = 0; i < texts.size(); ++i) Panels.at(i)->setText(texts.at(i));
+}
+
+void TFormChild::LoadPage(const QString& path) {
+    // A load replaces the document also when it fails; the Source tab shows what there is then.
+    const auto reopen = qScopeGuard([this] {
+        if (CurrentTab() == TabSource) RunCommand([this] { SourceTab->Open(*PageDoc); });
+    });
+    PageDoc->Load(path);
+}
+
+void TFormChild::SavePage(const QString& path) { PageDoc->Save(path); }
 
 void TFormChild::ReloadFromDisk() { LoadPage(CurrentPath()); }
 
-void TFormChild::CommitSource() {
-    // The source view keeps no text of its own yet, so nothing is pending.
-}
+void TFormChild::CommitSource() { PageDoc->CommitPendingEdits(); }
 
-DomRef TFormChild::ReadyDocument() {
-    WaitUntilReady(DHTMLEdit);
-    return DHTMLEdit->DOM();
-}
+DomRef TFormChild::ReadyDocument() { return PageDoc->ReadyDocument(); }
 
 void TFormChild::Activate() {
     static bool asking = false;  // the question's own box must not ask again
     Host.PageActivated(this);
     DisplayChanged();
     if (asking || Closing) return;
-    const qint64 age = FileTimeStamp(CurrentPath());
-    if (age <= LoadedFileAge) return;
+    const qint64 age = PageDoc->DiskFileAge();
+    if (age <= PageDoc->FileAge()) return;
     ShowTab(TabEdit);
     asking = true;
     const bool reload =
@@ -224,12 +289,11 @@ void TFormChild::Activate() {
     if (reload)
         ReloadFromDisk();
     else
-        LoadedFileAge = age;
+        PageDoc->AcceptDiskVersion(age);
 }
 
 bool TFormChild::CloseQuery() {
-    ShowTab(TabEdit);
-    CommitSource();
+    ShowTab(TabEdit);  // takes source edits over
     if (!Modified()) return true;
     if (auto* window = qobject_cast<QMdiSubWindow*>(parentWidget())) {
         if (QMdiArea* area = window->mdiArea()) area->setActiveSubWindow(window);
@@ -336,14 +400,6 @@ void TFormChild::SetCaption(const QString& caption) {
     setWindowTitle(caption);
     if (Host.ActivePage() == this) Host.SetStatusText(caption);
     emit CaptionChanged(caption);
-}
-
-void TFormChild::StampFileAge() { LoadedFileAge = FileTimeStamp(CurrentPath()); }
-
-qint64 TFormChild::FileTimeStamp(const QString& path) {
-    if (path.isEmpty()) return -1;
-    const QFileInfo info(path);
-    return info.exists() ? info.lastModified().toMSecsSinceEpoch() : -1;
 }
 
 }  // namespace plovane

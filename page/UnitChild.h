@@ -1,7 +1,9 @@
-// page/UnitChild.h — TFormChild, one open page: the design view, the preview and the source text on
-// three tabs chosen from a tab row at the bottom, a status bar, and the page's lifecycle (new-page
-// template, load, save, the modified state, the changed-on-disk check and the refresh timer).
+// page/UnitChild.h — TFormChild, the window of one open page: three views of its PageDocument on
+// three tabs chosen from a tab row at the bottom (the design view, the preview and the source text),
+// a status bar, the menus of the view shown, and the window's lifecycle (new-page template, the
+// changed-on-disk question, the close question and the refresh timer).
 #pragma once
+#include <QAction>
 #include <QLabel>
 #include <QMenu>
 #include <QPointer>
@@ -17,7 +19,10 @@
 namespace plovane {
 
 class DesignCommands;
+class PageDocument;
 class PageHost;
+class PreviewView;
+class SourceView;
 class TDHTMLEdit;
 
 // The 15 lines a new page starts with, each closed by CR LF.
@@ -33,14 +38,14 @@ public:
 
     QString CurrentPath() const;
     QString Caption() const { return windowTitle(); }
-    // Modified in the design view.
+    // Changed in the design view, or by source edits not yet taken over.
     bool Modified() const;
 
-    // Load and save drive the design view; both stamp LoadedFileAge.
+    // Load, save and revert go to the document; saving takes source edits over first.
     void LoadPage(const QString& path);
     void SavePage(const QString& path);
     void ReloadFromDisk();
-    // Takes pending source edits into the design view.
+    // Takes pending source edits into the design view. An error leaves them pending.
     void CommitSource();
     // Waits until the engine is ready and gives its document.
     DomRef ReadyDocument();
@@ -52,18 +57,23 @@ public:
     bool CloseQuery();
     // The frame asked the close question already (at exit): the next close does not ask again.
     void SkipCloseQuery() { QueryAnswered = true; }
-    // Shows the given tab through the tab control's changing step; false when refused.
+    // Shows the given tab through the tab control's changing step; false when refused. The step
+    // refuses while the engine is Busy (with a message) and when source edits cannot be taken over.
     bool ShowTab(Tab tab);
     Tab CurrentTab() const;
 
+    PageDocument* Document() const { return PageDoc; }
     TDHTMLEdit* Design() const { return DHTMLEdit; }
+    SourceView* Source() const { return SourceTab; }
+    PreviewView* Preview() const { return PreviewTab; }
     QStatusBar* PageStatusBar() const { return StatusBar; }
     QString StatusPanelText(int index) const;
-    qint64 FileAge() const { return LoadedFileAge; }
+    qint64 FileAge() const;
     // Filled by the design commands: the design view's context menu.
     QMenu* DesignPopupMenu() const { return PopupMenuDesign; }
     DesignCommands* Commands() const { return PageCommands; }
-    // The menus the frame shows for this page while it is active: the design menus on the Editor tab.
+    // The menus the frame shows for this page while it is active: the design menus on the Editor tab,
+    // the source menus on the Source tab, none on the Preview tab.
     QList<QMenu*> PageMenus() const;
     // The element below the mouse at the last mouse move in the design view, or none.
     DomRef MouseElement() const { return ElementUnderMouse; }
@@ -85,9 +95,10 @@ private:
     void DesignContextMenu(int x, int y);
     void DocumentComplete();
     void TabSetChange(int index);
+    bool TabChanging();
+    void TabChange();
+    void ShowSourceStatus();
     void SetCaption(const QString& caption);
-    void StampFileAge();
-    static qint64 FileTimeStamp(const QString& path);
 
     PageHost& Host;
     TPageControl* PageControl;
@@ -96,6 +107,10 @@ private:
     QWidget* TabSheetPreview;
     QWidget* TabSheetSource;
     TDHTMLEdit* DHTMLEdit;
+    PageDocument* PageDoc;
+    SourceView* SourceTab;
+    PreviewView* PreviewTab;
+    QAction* PreviewToggle;
     QStatusBar* StatusBar;
     QList<QLabel*> Panels;
     QPushButton* ButtonDummy;
@@ -103,7 +118,7 @@ private:
     DesignCommands* PageCommands = nullptr;
     QTimer RefreshTimer;
     DomRef ElementUnderMouse;
-    qint64 LoadedFileAge = -1;
+    Tab ShownTab = TabEdit;
     bool FirstShown = false;
     bool Closing = false;
     bool QueryAnswered = false;

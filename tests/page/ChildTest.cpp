@@ -6,6 +6,7 @@
 #include <QTest>
 #include <QWebEngineView>
 
+#include "RecordingHost.h"
 #include "engine/DHTMLEdit.h"
 #include "engine/QelDHTMLLib.h"
 #include "page/MarginRuler.h"
@@ -19,24 +20,7 @@
 namespace plovane {
 namespace {
 
-// A frame stand-in that records what the page asks of it.
-struct RecordingHost : PageHost {
-    TFormChild* Active = nullptr;
-    QStringList Calls;
-    std::function<void()> Save;
-    TFormChild* ActivePage() const override { return Active; }
-    void PageActivated(TFormChild* page) override { Active = page; }
-    void PageClosing(TFormChild* page) override {
-        if (Active == page) Active = nullptr;
-        Calls << "closing";
-    }
-    void ResetToolbars() override { Calls << "reset"; }
-    void UpdateToolbars() override { Calls << "update"; }
-    void SetStatusText(const QString& text) override { Calls << "status " + text; }
-    void RunSave() override {
-        if (Save) Save();
-    }
-};
+using test::RecordingHost;
 
 class ChildTest : public ::testing::Test {
 protected:
