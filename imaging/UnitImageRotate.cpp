@@ -27,6 +27,9 @@ public:
     }
 };
 
+// Format_RGB32 needs the fourth byte 255; the background pixel carries it like the source's pixels.
+quint32 OpaquePixel(const QColor& colour) { return ColorToPixel(colour) | 0xFF000000u; }
+
 int SquareSide(const QImage& picture) { return int(std::hypot(picture.width(), picture.height())); }
 
 }  // namespace
@@ -171,19 +174,16 @@ void TFormImageRotate::UpdatePreview() {
     ImagePreview->SetBackground(colour);
     const int side = SquareSide(Source);
     if (side <= 0) return;
+    ImagePreview->SetImage(QImage());  // so that the work picture is written without a copy
     if (Work.width() != side || Work.height() != side) Work = QImage(side, side, QImage::Format_RGB32);
-    QImage source = Source;
-    RotatePhoto(MakePhoto(Work), MakePhoto(source), ColorToPixel(colour) | 0xFF000000u, Angle(), 1);
+    RotatePhoto(MakePhoto(Work), MakePhoto(Source), OpaquePixel(colour), Angle(), 1);
     ImagePreview->SetImage(Work);
 }
 
-QImage TFormImageRotate::Result() const {
-    QImage source = Source;
-    const QSize size = RotatedSize(source, Angle(), 1);
-    QImage result(size, QImage::Format_RGB32);
+QImage TFormImageRotate::Result() {
+    QImage result(RotatedSize(Source, Angle(), 1), QImage::Format_RGB32);
     if (result.isNull()) return result;
-    RotatePhoto(MakePhoto(result), MakePhoto(source), ColorToPixel(BackgroundColour()) | 0xFF000000u, Angle(),
-                1);
+    RotatePhoto(MakePhoto(result), MakePhoto(Source), OpaquePixel(BackgroundColour()), Angle(), 1);
     return result;
 }
 

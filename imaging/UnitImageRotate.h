@@ -23,7 +23,7 @@ public:
     // The angle in radians: the slider's degrees, negated for "Left".
     double Angle() const;
     // The source turned by the angle into its bounding box over the colour of the colour text.
-    QImage Result() const;
+    QImage Result();
 
     QSlider* TrackBarAngle;
     QSpinBox* SpinEditAngle;

@@ -140,7 +140,11 @@ const QString PlacementSection = QStringLiteral("TFormBitmapPaint");
 }  // namespace
 
 ColorSwatch::ColorSwatch(const QColor& colour, QWidget* parent) : QFrame(parent), Colour(colour) {
-    setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    // A plain dark border, so that white and light colours show against the panel too.
+    setFrameStyle(QFrame::Box | QFrame::Plain);
+    QPalette border = palette();
+    border.setColor(QPalette::WindowText, QColor(64, 64, 64));
+    setPalette(border);
     setFixedSize(18, 18);
 }
 
@@ -352,7 +356,8 @@ QWidget* TFormBitmapPaint::BuildToolPanel() {
     for (int width = 1; width <= PaintDocument::MaxPenWidth; ++width)
         ListBoxPenWidth->addItem(QString::number(width));
     ListBoxPenWidth->setCurrentRow(0);
-    ListBoxPenWidth->setFixedSize(60, 7 * 5 + 28 + 6);
+    // Tall enough for all seven entries (6 to 12 pixels high) without scrolling.
+    ListBoxPenWidth->setFixedSize(60, (6 + 12) * 7 / 2 + 2 * ListBoxPenWidth->frameWidth() + 4);
     ListBoxPenWidth->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     connect(ListBoxPenWidth, &QListWidget::currentRowChanged, this,
             [this](int row) { Doc.SetPenWidth(row + 1); });
