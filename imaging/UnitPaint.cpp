@@ -424,7 +424,11 @@ void TFormBitmapPaint::ImageMouseMove(QMouseEvent* event) {
     SyncColours();
 }
 
-void TFormBitmapPaint::ImageMouseUp(QMouseEvent*) { Doc.ButtonUp(); }
+void TFormBitmapPaint::ImageMouseUp(QMouseEvent* event) {
+    // Only the drawing button ends the drag; another button let go meanwhile changes nothing.
+    if (event->buttons() & (Qt::LeftButton | Qt::RightButton)) return;
+    Doc.ButtonUp();
+}
 
 bool TFormBitmapPaint::eventFilter(QObject* watched, QEvent* event) {
     if ((event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) && isActiveWindow()) {
