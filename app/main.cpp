@@ -2,6 +2,7 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include "imaging/UnitPaint.h"
 #include "platform/Application.h"
 #include "platform/QelConsole.h"
 #include "platform/SingleInstance.h"
@@ -24,6 +25,9 @@ int main(int argc, char** argv) {
     plovane::PrepareEngineEnvironment();
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     plovane::TApplication app(argc, argv);
+    // "plovane --paint [picture]" runs the image editor on its own.
+    if (QCoreApplication::arguments().value(1) == QLatin1String("--paint"))
+        return plovane::RunPaintProgram(QCoreApplication::arguments().value(2));
     plovane::SetProcessCommandLine(AbsoluteCommandLine(QCoreApplication::arguments()));
 
     const QString frameClass = QStringLiteral("TFormQuenlockPlovane2");

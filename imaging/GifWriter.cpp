@@ -22,6 +22,32 @@ struct MapDeleter {
     void operator()(ColorMapObject* map) const { GifFreeMapObject(map); }
 };
 
+// The palette and the index of every pixel when the picture has at most 256 distinct colours, so
+// that they are written exactly; false for a picture with more.
+bool ExactPalette(const std::vector<GifByteType>& red, const std::vector<GifByteType>& green,
+                  const std::vector<GifByteType>& blue, std::vector<GifColorType>& colours,
+                  std::vector<GifByteType>& indexes, int& colourCount) {
+    // Open addressing over 1024 slots: at most 257 colours are ever held.
+    constexpr quint32 Empty = 0xFFFFFFFFu;
+    std::vector<quint32> keys(1024, Empty);
+    std::vector<GifByteType> slotIndex(1024, 0);
+    colourCount = 0;
+    for (std::size_t i = 0; i < red.size(); ++i) {
+        const quint32 key = (quint32(red[i]) << 16) | (quint32(green[i]) << 8) | blue[i];
+        std::size_t slot = (key * 2654435761u) >> 22;
+        while (keys[slot] != Empty && keys[slot] != key) slot = (slot + 1) & 1023;
+        if (keys[slot] == Empty) {
+            if (colourCount == 256) return false;
+            keys[slot] = key;
+            slotIndex[slot] = GifByteType(colourCount);
+            colours[std::size_t(colourCount)] = GifColorType{red[i], green[i], blue[i]};
+            ++colourCount;
+        }
+        indexes[i] = slotIndex[slot];
+    }
+    return true;
+}
+
 }  // namespace
 
 QByteArray WriteGif(const QImage& picture, QString* error) {
@@ -44,13 +70,18 @@ QByteArray WriteGif(const QImage& picture, QString* error) {
         }
     }
     int colourCount = 256;
-    std::vector<GifColorType> colours(256);
-    if (GifQuantizeBuffer(unsigned(width), unsigned(height), &colourCount, red.data(), green.data(),
+    std::vector<GifColorType> colours(256, GifColorType{0, 0, 0});
+    // Only a picture of more than 256 colours is reduced; giflib's reduction would shift even
+    // pure white to (248, 248, 248).
+    if (!ExactPalette(red, green, blue, colours, indexes, colourCount) &&
+        GifQuantizeBuffer(unsigned(width), unsigned(height), &colourCount, red.data(), green.data(),
                           blue.data(), indexes.data(), colours.data()) == GIF_ERROR) {
         *error = QStringLiteral("Cannot reduce the picture to 256 colours");
         return {};
     }
-    const std::unique_ptr<ColorMapObject, MapDeleter> map(GifMakeMapObject(256, colours.data()));
+    int mapSize = 2;  // a GIF colour map holds a power of two of colours
+    while (mapSize < colourCount && mapSize < 256) mapSize *= 2;
+    const std::unique_ptr<ColorMapObject, MapDeleter> map(GifMakeMapObject(mapSize, colours.data()));
     if (!map) {
         *error = QStringLiteral("Not enough memory for the GIF colour map");
         return {};

@@ -1,4 +1,5 @@
-// imaging/GifWriter.h — GIF files through giflib, reduced to at most 256 colours.
+// imaging/GifWriter.h — GIF files through giflib: a picture of at most 256 colours keeps them
+// exactly, a picture of more is reduced to 256.
 #pragma once
 #include <QByteArray>
 #include <QImage>

@@ -10,6 +10,7 @@
 #include "imaging/BmpWriter.h"
 #include "imaging/GifWriter.h"
 #include "imaging/PcxCodec.h"
+#include "imaging/PngReader.h"
 #include "platform/Errors.h"
 #include "platform/FileTests.h"
 
@@ -86,6 +87,15 @@ QImage ReadPicture(const QString& fileName) {
     QFile file(fileName);
     if (!file.open(QIODevice::ReadOnly)) CannotRead(fileName, file.errorString());
     if (IsTruncatedBitmap(file)) CannotRead(fileName, QStringLiteral("The file is truncated"));
+    if (IsSixteenBitColourKeyedPng(file)) {
+        // Compressed pixels never take much more room than 8 bytes each.
+        if (file.size() > MaxPicturePixels * 8 + 1024 * 1024)
+            CannotRead(fileName, QStringLiteral("The file is too large for a picture"));
+        QString error;
+        const QImage picture = ReadPngThroughLibpng(file.readAll(), MaxPicturePixels, &error);
+        if (picture.isNull()) CannotRead(fileName, error);
+        return picture;
+    }
     const ScopedReaderLimit limit;
     QImageReader reader(&file);
     const QSize claimed = reader.size();  // from the header, before any pixel is decoded
@@ -128,6 +138,17 @@ QByteArray Encode(const QImage& bitmap, const QString& extension, int jpegQualit
 }
 
 }  // namespace
+
+void CheckPictureDimensions(qint64 width, qint64 height) {
+    if (width <= 0 || height <= 0)
+        RaiseMessage(QStringLiteral("The picture size %1 x %2 has no pixels.").arg(width).arg(height));
+    if (width > MaxPicturePixels || height > MaxPicturePixels || width * height > MaxPicturePixels)
+        RaiseMessage(
+            QStringLiteral("The picture size %1 x %2 is too large: a picture holds at most %3 pixels.")
+                .arg(width)
+                .arg(height)
+                .arg(MaxPicturePixels));
+}
 
 void LoadImageFile(QImage& bitmap, const QString& fileName) {
     const QImage picture = ReadPicture(fileName);

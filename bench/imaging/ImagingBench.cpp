@@ -1,13 +1,18 @@
 // Speed of the pixel operations on a 4000 x 3000 picture, one thread; counters are in pixels.
+// PLOVANE_BENCH_PICTURE names a picture file to use instead of random pixels (the comparison with
+// ImageMagick, bench/imaging/compare-resample-with-imagemagick.sh, gives both the same picture).
 #include <benchmark/benchmark.h>
 
 #include <QImage>
 #include <cmath>
 #include <random>
 
+#include "imaging/PixelDrawing.h"
+#include "imaging/QelBitmap.h"
 #include "imaging/QelLUT.h"
 #include "imaging/QelPhoto.h"
 #include "imaging/QelPhotoFilter.h"
+#include "imaging/QelResample.h"
 
 namespace plovane {
 namespace {
@@ -17,6 +22,11 @@ constexpr int Height = 3000;
 
 QImage& Source() {
     static QImage picture = [] {
+        if (qEnvironmentVariableIsSet("PLOVANE_BENCH_PICTURE")) {
+            QImage loaded;
+            LoadImageFile(loaded, qEnvironmentVariable("PLOVANE_BENCH_PICTURE"));
+            return loaded.convertToFormat(QImage::Format_RGB32);
+        }
         QImage image(Width, Height, QImage::Format_RGB32);
         std::mt19937 random(1);
         for (int y = 0; y < Height; ++y) {
@@ -93,6 +103,32 @@ void BM_InPlace(benchmark::State& state) {
 }
 BENCHMARK_TEMPLATE(BM_InPlace, Grayscale)->Name("BM_Grayscale")->Unit(benchmark::kMillisecond);
 BENCHMARK_TEMPLATE(BM_InPlace, Mirror)->Name("BM_Mirror")->Unit(benchmark::kMillisecond);
+
+// The resample dialog's default: half the size with Lanczos3, from a 24-bit copy as the dialog takes it.
+void BM_ResampleLanczos3Half(benchmark::State& state) {
+    const QImage source = Source().convertToFormat(QImage::Format_RGB888);
+    for (auto _ : state) {
+        QImage result = Resample(source, source.width() / 2, source.height() / 2, ResampleFilter::Lanczos3);
+        benchmark::DoNotOptimize(result.constBits());
+    }
+    CountPixels(state, qint64(source.width()) * source.height());
+}
+BENCHMARK(BM_ResampleLanczos3Half)->Unit(benchmark::kMillisecond);
+
+// The editor's fill of a one-colour picture, every pixel changed; the picture alternates between
+// two colours so that each run fills.
+void BM_FloodFillOneColour(benchmark::State& state) {
+    QImage picture(Width, Height, QImage::Format_RGB32);
+    picture.fill(0xFFFFFFFFu);
+    QRgb colour = 0xFF0000;
+    for (auto _ : state) {
+        FloodFill(picture, QPoint(Width / 2, Height / 2), colour);
+        colour ^= 0xFFFF00;
+        benchmark::ClobberMemory();
+    }
+    CountPixels(state, qint64(Width) * Height);
+}
+BENCHMARK(BM_FloodFillOneColour)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace plovane

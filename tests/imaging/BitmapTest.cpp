@@ -5,6 +5,7 @@
 #include <QImageWriter>
 #include <QPainter>
 #include <QtEndian>
+#include <array>
 #include <random>
 
 #include "PictureFixtures.h"
@@ -139,6 +140,48 @@ TEST(PictureFileTest, TransparentAreasLoadAsMagenta) {
     EXPECT_EQ(ColourAt(Loaded(folder.Path("t.png")), 1, 0), 0x0000FFu);
     EXPECT_EQ(ColourAt(Loaded(gif), 1, 0), 0x0000FFu);
     EXPECT_EQ(ColourAt(Loaded(folder.Path("t.ico")), 3, 0), 0x0000FFu);
+}
+
+// Qt leaves the keyed parts of a 16-bit RGB picture undefined; they must come out magenta, and the
+// other pixels reduced to 8 bits. The key is matched on all 16 bits: a pixel that differs
+// from it only in the low byte stays.
+TEST(PictureFileTest, SixteenBitColourKeyedPngLoadsItsKeyAsMagenta) {
+    test::TempFolder folder;
+    const std::array<quint16, 3> key{0x1234, 0x5678, 0x9ABC};
+    const QString name = folder.Write("key16.png", test::SixteenBitKeyedPng(4, 2,
+                                                                            {key,
+                                                                             {0xFFFF, 0, 0},
+                                                                             {0x8080, 0x4040, 0x2020},
+                                                                             key,
+                                                                             {0x1235, 0x5678, 0x9ABC},
+                                                                             key,
+                                                                             key,
+                                                                             {0, 0, 0xFFFF}},
+                                                                            key));
+    const QImage loaded = Loaded(name);
+    ASSERT_EQ(loaded.size(), QSize(4, 2));
+    const std::vector<QRgb> want{0xFF00FF, 0xFF0000, 0x804020, 0xFF00FF,
+                                 0x12569A, 0xFF00FF, 0xFF00FF, 0x0000FF};
+    for (int i = 0; i < 8; ++i) EXPECT_EQ(ColourAt(loaded, i % 4, i / 4), want[std::size_t(i)]) << i;
+}
+
+// A picture of at most 256 colours is written with exactly those colours; loading a two-colour GIF
+// and saving it again changes no pixel.
+TEST(PictureFileTest, GifKeepsExactColoursUpTo256) {
+    test::TempFolder folder;
+    QImage palette(16, 16, QImage::Format_RGB32);
+    for (int i = 0; i < 256; ++i) palette.setPixel(i % 16, i / 16, qRgb(255 - i, (i * 37) % 256, 255));
+    palette.setPixel(0, 0, qRgb(255, 255, 255));
+    SaveImageFile(palette, folder.Path("256.gif"), 0);
+    EXPECT_EQ(Loaded(folder.Path("256.gif")), palette.convertToFormat(QImage::Format_RGB888));
+
+    const QString two = folder.Write(
+        "two.gif",
+        test::TransparentGif(3, 2, {0, 1, 0, 1, 1, 0}, {qRgb(255, 255, 255), qRgb(3, 7, 250)}, -1));
+    const QImage first = Loaded(two);
+    SaveImageFile(first, folder.Path("again.gif"), 0);
+    EXPECT_EQ(Loaded(folder.Path("again.gif")), first);
+    EXPECT_EQ(ColourAt(first, 0, 0), 0xFFFFFFu);
 }
 
 // Hand-made PCX files of each layout the reader knows, with runs, literal escapes and a run

@@ -1,6 +1,7 @@
 #include "PictureFixtures.h"
 
 #include <gif_lib.h>
+#include <png.h>
 
 #include <QtEndian>
 #include <random>
@@ -66,6 +67,75 @@ QByteArray PcxHeader(int width, int height, int bits, int planes, int bytesPerLi
     bytes[65] = uchar(planes);
     qToLittleEndian<quint16>(quint16(bytesPerLine), bytes + 66);
     return header;
+}
+
+namespace {
+
+struct TextColour {
+    char Letter;
+    QRgb Colour;
+};
+constexpr TextColour TextColours[] = {{'.', 0xFFFFFF}, {'#', 0x000000}, {'r', 0xFF0000},
+                                      {'g', 0x00FF00}, {'b', 0x0000FF}, {'y', 0xFFFF00}};
+
+void AppendPng(png_structp png, png_bytep data, png_size_t length) {
+    static_cast<QByteArray*>(png_get_io_ptr(png))
+        ->append(reinterpret_cast<const char*>(data), qsizetype(length));
+}
+
+}  // namespace
+
+QImage PictureFromRows(const std::vector<std::string>& rows) {
+    QImage picture(int(rows.front().size()), int(rows.size()), QImage::Format_RGB32);
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x)
+            for (const TextColour& c : TextColours)
+                if (c.Letter == rows[std::size_t(y)][std::size_t(x)])
+                    picture.setPixel(x, y, 0xFF000000u | c.Colour);
+    return picture;
+}
+
+std::vector<std::string> RowsOfPicture(const QImage& picture) {
+    std::vector<std::string> rows;
+    for (int y = 0; y < picture.height(); ++y) {
+        std::string row;
+        for (int x = 0; x < picture.width(); ++x) {
+            char letter = '?';
+            for (const TextColour& c : TextColours)
+                if ((picture.pixel(x, y) & 0xFFFFFFu) == c.Colour) letter = c.Letter;
+            row += letter;
+        }
+        rows.push_back(row);
+    }
+    return rows;
+}
+
+QByteArray SixteenBitKeyedPng(int width, int height, const std::vector<std::array<quint16, 3>>& pixels,
+                              const std::array<quint16, 3>& key) {
+    QByteArray out;
+    std::vector<quint8> samples;
+    for (const auto& pixel : pixels)
+        for (const quint16 sample : pixel) {
+            samples.push_back(quint8(sample >> 8));
+            samples.push_back(quint8(sample & 0xFF));
+        }
+    std::vector<png_bytep> rows;
+    for (int y = 0; y < height; ++y) rows.push_back(samples.data() + std::size_t(y) * width * 6);
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png_create_info_struct(png);
+    png_set_write_fn(png, &out, AppendPng, nullptr);
+    png_set_IHDR(png, info, png_uint_32(width), png_uint_32(height), 16, PNG_COLOR_TYPE_RGB,
+                 PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_color_16 transparent{};
+    transparent.red = key[0];
+    transparent.green = key[1];
+    transparent.blue = key[2];
+    png_set_tRNS(png, info, nullptr, 0, &transparent);
+    png_write_info(png, info);
+    png_write_image(png, rows.data());
+    png_write_end(png, nullptr);
+    png_destroy_write_struct(&png, &info);
+    return out;
 }
 
 }  // namespace plovane::test
