@@ -125,6 +125,47 @@ quint32 TruncToRegister(double value) {
     return static_cast<quint32>(static_cast<qint64>(std::clamp(value, -limit, limit)));
 }
 
+
+// Floor division by two, for centring offsets that may be negative.
+int HalfDown(int value) { return value >= 0 ? value / 2 : -((1 - value) / 2); }
+
+// A turn by a whole number of quarter turns at scale 1 moves every pixel exactly: the fixed-point
+// walk would round the centre of an even side the wrong way and shift the picture by one pixel,
+// losing a row or column at the edge. The turned picture is centred as the walk centres it.
+bool RotateByQuarterTurns(const TPhoto& destination, const TPhoto& source, quint32 background,
+                          double angle, double scale) {
+    if (scale != 1.0 || !std::isfinite(angle)) return false;
+    const double quarters = angle / (M_PI / 2);
+    const double nearest = std::round(quarters);
+    if (std::abs(quarters - nearest) > 1e-9 || std::abs(nearest) > 1e6) return false;
+    const int turns = ((static_cast<int>(nearest) % 4) + 4) % 4;  // clockwise quarter turns
+    const int w = std::max(source.Width, 0);
+    const int h = std::max(source.Height, 0);
+    const int turnedWidth = turns % 2 ? h : w;
+    const int turnedHeight = turns % 2 ? w : h;
+    const int left = -HalfDown(turnedWidth - destination.Width);
+    const int top = -HalfDown(turnedHeight - destination.Height);
+    for (int y = 0; y < destination.Height; ++y) {
+        quint32* d = destination.Rows[y];
+        const int v = y - top;
+        for (int x = 0; x < destination.Width; ++x) {
+            const int u = x - left;
+            if (u < 0 || v < 0 || u >= turnedWidth || v >= turnedHeight) {
+                d[x] = background;
+                continue;
+            }
+            int sx = u, sy = v;
+            switch (turns) {
+                case 1: sx = v; sy = h - 1 - u; break;
+                case 2: sx = w - 1 - u; sy = h - 1 - v; break;
+                case 3: sx = w - 1 - v; sy = u; break;
+                default: break;
+            }
+            d[x] = source.Rows[sy][sx];
+        }
+    }
+    return true;
+}
 }  // namespace
 
 TPhoto PhotoOfRows(quint32* row0, qint32 width, qint32 height, std::ptrdiff_t rowStepBytes) {
@@ -262,6 +303,7 @@ void ApplyChannelTables(const TPhoto& destination, const TPhoto& source, const L
 
 void RotatePhoto(const TPhoto& destination, const TPhoto& source, quint32 background, double angle,
                  double scale) {
+    if (RotateByQuarterTurns(destination, source, background, angle, scale)) return;
     // Unsigned 32-bit arithmetic wraps exactly like the fixed-point registers it stands for.
     const quint32 kc = TruncToRegister(65536.0 * std::cos(-angle) / scale);
     const quint32 ks = TruncToRegister(65536.0 * std::sin(-angle) / scale);

@@ -59,6 +59,7 @@ void ApplyChannelTables(const TPhoto& destination, const TPhoto& source, const L
                         int rowGreen, int rowBlue);
 // Nearest-neighbour rotation about the centre in 16.16 fixed point; a positive angle (radians)
 // turns the picture clockwise. Destination pixels that fall outside the source get the background.
+// Whole quarter turns at scale 1 move every pixel exactly (no row or column is lost).
 // The destination must not be the source; the sizes may differ.
 void RotatePhoto(const TPhoto& destination, const TPhoto& source, quint32 background, double angle,
                  double scale);

@@ -276,6 +276,31 @@ TEST(RotateTest, APositiveAngleTurnsClockwise) {
     EXPECT_EQ(PixelAt(doubled, 1, 1), quint32('e'));
 }
 
+// Quarter turns keep every pixel: four turns in either direction give the picture back, two
+// clockwise turns equal two anticlockwise ones, and even sides lose no row or column.
+TEST(RotateTest, QuarterTurnsMoveEveryPixelExactly) {
+    const QSize sizes[] = {{3, 2}, {4, 4}, {5, 3}, {2, 7}, {1, 1}};
+    for (const QSize size : sizes) {
+        const QImage source = test::RandomPicture(size.width(), size.height(), 9);
+        const auto turn = [](QImage picture, double angle) {
+            QImage turned(RotatedSize(picture, angle, 1.0), QImage::Format_RGB32);
+            RotatePhoto(MakePhoto(turned), MakePhoto(picture), 0xABCDEF, angle, 1.0);
+            return turned;
+        };
+        for (const double quarter : {M_PI / 2, -M_PI / 2}) {
+            QImage picture = source;
+            for (int i = 0; i < 4; ++i) picture = turn(picture, quarter);
+            EXPECT_EQ(picture, source) << size.width() << "x" << size.height() << " by " << quarter;
+        }
+        const QImage half = turn(source, M_PI);
+        EXPECT_EQ(half, turn(source, -M_PI));
+        ASSERT_EQ(half.size(), source.size());
+        for (int y = 0; y < size.height(); ++y)
+            for (int x = 0; x < size.width(); ++x)
+                EXPECT_EQ(PixelAt(half, x, y), PixelAt(source, size.width() - 1 - x, size.height() - 1 - y));
+    }
+}
+
 // Each destination pixel computed on its own from the fixed-point start and steps.
 TEST(RotateTest, WidePicturesMatchTheFixedPointWalkPixelByPixel) {
     QImage source = test::RandomPicture(300, 170, 6);
