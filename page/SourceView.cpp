@@ -11,6 +11,7 @@
 
 #include "components/HtmlReference.h"
 #include "components/TagTemplate.h"
+#include "components/ToolbarIcons.h"
 #include "engine/DHTMLEdit.h"
 #include "engine/QelDHTMLLib.h"
 #include "page/UnitHelp.h"
@@ -25,19 +26,18 @@ namespace {
 struct TagButton {
     const char* Name;
     const char* Hint;
-    const char* Icon;   // the desktop theme's name
-    const char* Label;  // shown when the theme has no such icon
+    const char* Icon;  // the toolbar picture's name
     const char* Template;
 };
 
 const TagButton kTagButtons[] = {
-    {"TBSourceBold", "Bold", "format-text-bold", "B", "<B>?</B>"},
-    {"TBSourceItalic", "Italic", "format-text-italic", "I", "<I>?</I>"},
-    {"TBSourceUnderline", "Underline", "format-text-underline", "U", "<U>?</U>"},
-    {"TBSourceStrike", "Strike-through", "format-text-strikethrough", "S", "<STRIKE>?</STRIKE>"},
-    {"TBSourceLeft", "Align Left", "format-justify-left", "L", "<P align=left>?</P>"},
-    {"TBSourceCenter", "Align Center", "format-justify-center", "C", "<P align=center>?</P>"},
-    {"TBSourceRight", "Align Right", "format-justify-right", "R", "<P align=right>?</P>"},
+    {"TBSourceBold", "Bold", "TBBold", "<B>?</B>"},
+    {"TBSourceItalic", "Italic", "TBItalic", "<I>?</I>"},
+    {"TBSourceUnderline", "Underline", "TBUnderline", "<U>?</U>"},
+    {"TBSourceStrike", "Strike-through", "TBStrike", "<STRIKE>?</STRIKE>"},
+    {"TBSourceLeft", "Align Left", "TBLeft", "<P align=left>?</P>"},
+    {"TBSourceCenter", "Align Center", "TBCenter", "<P align=center>?</P>"},
+    {"TBSourceRight", "Align Right", "TBRight", "<P align=right>?</P>"},
 };
 
 bool IsLineBreak(QChar c) { return c == QLatin1Char('\n') || c == QLatin1Char('\r'); }
@@ -226,9 +226,8 @@ void SourceView::CreatePopupMenu() {
 void SourceView::CreateTagToolBar() {
     ToolBarSource->setIconSize(QSize(16, 16));
     for (const TagButton& button : kTagButtons) {
-        const QIcon icon = QIcon::fromTheme(QString::fromLatin1(button.Icon));
-        QAction* action =
-            ToolBarSource->addAction(icon, QString::fromLatin1(icon.isNull() ? button.Label : button.Hint));
+        QAction* action = ToolBarSource->addAction(ToolbarIcon(QString::fromLatin1(button.Icon)),
+                                                   QString::fromLatin1(button.Hint));
         action->setObjectName(QString::fromLatin1(button.Name));
         action->setToolTip(QString::fromLatin1(button.Hint));
         const QString templ = QString::fromLatin1(button.Template);

@@ -16,7 +16,7 @@
 #include "page/DesignCommands.h"
 #include "page/UnitChild.h"
 #include "platform/Errors.h"
-#include "shell/ToolbarIcons.h"
+#include "components/ToolbarIcons.h"
 
 namespace plovane {
 

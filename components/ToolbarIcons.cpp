@@ -1,4 +1,4 @@
-#include "shell/ToolbarIcons.h"
+#include "components/ToolbarIcons.h"
 
 #include <QFont>
 #include <QHash>
@@ -148,6 +148,12 @@ const QHash<QString, std::pair<const char*, Drawing>>& Pictures() {
          {"format-text-italic", [](QPainter& p) { Text(p, QStringLiteral("I"), 14, true, true); }}},
         {"TBUnderline",
          {"format-text-underline", [](QPainter& p) { Text(p, QStringLiteral("U"), 13, true, false, true); }}},
+        {"TBStrike",
+         {"format-text-strikethrough", [](QPainter& p) {
+              Text(p, QStringLiteral("S"), 14, true);
+              p.setPen(QPen(kInk, 1.5));
+              p.drawLine(QPointF(2, 8.5), QPointF(14, 8.5));
+          }}},
         {"TBLeft", {"format-justify-left", [](QPainter& p) { Lines(p, Qt::AlignLeft); }}},
         {"TBCenter", {"format-justify-center", [](QPainter& p) { Lines(p, Qt::AlignHCenter); }}},
         {"TBRight", {"format-justify-right", [](QPainter& p) { Lines(p, Qt::AlignRight); }}},

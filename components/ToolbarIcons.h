@@ -1,5 +1,5 @@
-// shell/ToolbarIcons.h — the pictures of the frame's toolbar buttons: the desktop theme's icon where
-// the theme has one, else a small picture drawn at start.
+// components/ToolbarIcons.h — the pictures of toolbar buttons (the frame's and the source view's tag
+// toolbar): the desktop theme's icon where the theme has one, else a small picture drawn at start.
 #pragma once
 #include <QIcon>
 #include <QString>
