@@ -11,6 +11,7 @@
 #include "engine/DHTMLEdit.h"
 #include "engine/QelDHTMLLib.h"
 #include "page/ElementDialogs.h"
+#include "page/TableCommands.h"
 #include "page/UnitChild.h"
 #include "platform/Errors.h"
 #include "platform/Prompter.h"
@@ -84,6 +85,7 @@ DesignCommands::DesignCommands(TFormChild& page) : QObject(&page), Page(page) {
     setObjectName(QStringLiteral("DesignCommands"));
     CreateEditMenu();
     CreateFormatMenu();
+    MenuTable = (new TableCommands(Page, this))->Menu();
     CreateElementMenu();
     CreateToolsMenu();
     CreatePopupMenu();

@@ -88,7 +88,7 @@ protected:
 TEST_F(DesignCommandsTest, TheFourMenusCarryTheirCaptionsAndShortcuts) {
     QStringList captions;
     for (QMenu* menu : Page->PageMenus()) captions << menu->title();
-    EXPECT_EQ(captions, QStringList({"&Edit", "F&ormat", "E&lement", "&Tools"}));
+    EXPECT_EQ(captions, QStringList({"&Edit", "F&ormat", "T&able", "E&lement", "&Tools"}));
     const std::pair<const char*, const char*> shortcuts[] = {{"MIUndo", "Ctrl+Z"},
                                                              {"MIDelete", "Del"},
                                                              {"MIDuplicate", "Ctrl+D"},
