@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QImageReader>
 #include <QImageWriter>
+#include <QStringList>
 #include <QtEndian>
 
 #include "imaging/BmpWriter.h"
@@ -128,6 +129,20 @@ QByteArray Encode(const QImage& bitmap, const QString& extension, int jpegQualit
 }
 
 }  // namespace
+
+QString PictureFileFilter() {
+    const std::pair<const char*, const char*> formats[] = {
+        {"Bitmaps", "*.bmp"},      {"GIF Pictures", "*.gif"}, {"JPEG Pictures", "*.jpg;*.jpeg;*.jpe"},
+        {"PNG Pictures", "*.png"}, {"PCX Pictures", "*.pcx"}, {"Icons", "*.ico"}};
+    QStringList patterns;
+    for (const auto& format : formats) patterns << QString::fromLatin1(format.second);
+    const QString all = patterns.join(QLatin1Char(';'));
+    QString filter = QStringLiteral("All Pictures (%1)|%1|").arg(all);
+    for (const auto& format : formats)
+        filter += QStringLiteral("%1 (%2)|%2|")
+                      .arg(QString::fromLatin1(format.first), QString::fromLatin1(format.second));
+    return filter;
+}
 
 void LoadImageFile(QImage& bitmap, const QString& fileName) {
     const QImage picture = ReadPicture(fileName);

@@ -16,6 +16,10 @@ constexpr qint64 MaxPicturePixels = qint64(1) << 26;
 // command with the reader's message naming the file; the bitmap is then left as it was.
 void LoadImageFile(QImage& bitmap, const QString& fileName);
 
+// The formats LoadImageFile reads, as open-dialog filters in the "Text|*.a;*.b|" form: all of them
+// together first, then one filter per format; ends with "|".
+QString PictureFileFilter();
+
 // Writes the bitmap in the format of the file name's extension (any case): ".gif" GIF with the
 // colours reduced to 256, ".jpg"/".jpeg"/".jpe" JPEG at jpegQuality when above 0 (else the
 // encoder's default), ".png" PNG, ".pcx" PCX, anything else a Windows bitmap in the bitmap's own

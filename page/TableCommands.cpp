@@ -3,6 +3,7 @@
 #include "dom/QelDOMTools.h"
 #include "engine/DHTMLEdit.h"
 #include "engine/QelDHTMLLib.h"
+#include "page/ElementInsertion.h"
 #include "page/UnitChild.h"
 #include "platform/Errors.h"
 
@@ -12,7 +13,8 @@ TableCommands::TableCommands(TFormChild& page, QObject* parent)
     : QObject(parent), Page(page), MenuTable(new QMenu(QStringLiteral("T&able"), &page)) {
     setObjectName(QStringLiteral("TableCommands"));
     MenuTable->setObjectName(QStringLiteral("MITable"));
-    Add("MIInsertTable", QStringLiteral("&Insert Table..."), DECMD_INSERTTABLE, [this] { InsertTable(); });
+    // The Insert menu's "Table..." runs the same command as MIInsertTable.
+    Add("Table1", QStringLiteral("&Insert Table..."), DECMD_INSERTTABLE, [this] { InsertTable(); });
     MenuTable->addSeparator();
     const struct {
         const char* name;
@@ -63,10 +65,10 @@ void TableCommands::MenuPopup() {
     const TDHTMLEdit::CommandStates states = Page.Design()->QueryStatusMany(Commands.values());
     for (auto it = Commands.constBegin(); it != Commands.constEnd(); ++it)
         it.key()->setEnabled((states.Status.value(it.value()) & DECMDF_ENABLED) == DECMDF_ENABLED);
+    if (!RegisteredInsertDialogs().TableWizard)
+        MenuTable->findChild<QAction*>(QStringLiteral("Table1"))->setEnabled(false);
 }
 
-void TableCommands::InsertTable() {
-    // Filled in with the table wizard.
-}
+void TableCommands::InsertTable() { Page.Insertion()->InsertTable(); }
 
 }  // namespace plovane

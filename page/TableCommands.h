@@ -19,7 +19,7 @@ public:
 
     QMenu* Menu() const { return MenuTable; }
 
-    // The wizard's HTML pasted at the selection; Cancel changes nothing.
+    // The table wizard's HTML pasted at the selection, as the Insert menu's "Table..." does.
     void InsertTable();
 
 private:

@@ -13,6 +13,7 @@
 #include "engine/EngineBridge.h"
 #include "engine/QelDHTMLLib.h"
 #include "page/DesignCommands.h"
+#include "page/ElementInsertion.h"
 #include "page/MarginRuler.h"
 #include "page/PageHost.h"
 #include "platform/Application.h"
@@ -88,6 +89,7 @@ TFormChild::TFormChild(PageHost& host, QWidget* parent)
     ButtonDummy->setObjectName(QStringLiteral("ButtonDummy"));
     PopupMenuDesign->setObjectName(QStringLiteral("PopupMenuDesign"));
     PageCommands = new DesignCommands(*this);  // fills PopupMenuDesign
+    PageInsertion = new ElementInsertion(*this);
 
     // The focus target sits behind the views, where nobody sees it.
     ButtonDummy->setGeometry(0, 0, 1, 1);
@@ -167,7 +169,10 @@ QString TFormChild::StatusPanelText(int index) const {
 }
 
 QList<QMenu*> TFormChild::PageMenus() const {
-    return CurrentTab() == TabEdit ? PageCommands->Menus() : QList<QMenu*>();
+    if (CurrentTab() != TabEdit) return {};
+    const QList<QMenu*> design = PageCommands->Menus();  // Edit, Format, Table, Element, Tools
+    return {design.at(0), PageInsertion->InsertMenu(), design.at(1), design.at(2),
+            design.at(3), PageInsertion->FormMenu(),   design.at(4)};
 }
 
 TFormChild::Tab TFormChild::CurrentTab() const { return Tab(PageControl->currentIndex()); }

@@ -17,6 +17,7 @@
 namespace plovane {
 
 class DesignCommands;
+class ElementInsertion;
 class PageHost;
 class TDHTMLEdit;
 
@@ -63,6 +64,7 @@ public:
     // Filled by the design commands: the design view's context menu.
     QMenu* DesignPopupMenu() const { return PopupMenuDesign; }
     DesignCommands* Commands() const { return PageCommands; }
+    ElementInsertion* Insertion() const { return PageInsertion; }
     // The menus the frame shows for this page while it is active: the design menus on the Editor tab.
     QList<QMenu*> PageMenus() const;
     // The element below the mouse at the last mouse move in the design view, or none.
@@ -101,6 +103,7 @@ private:
     QPushButton* ButtonDummy;
     QMenu* PopupMenuDesign;
     DesignCommands* PageCommands = nullptr;
+    ElementInsertion* PageInsertion = nullptr;
     QTimer RefreshTimer;
     DomRef ElementUnderMouse;
     qint64 LoadedFileAge = -1;
