@@ -140,11 +140,16 @@ void FreezeCellSizes(const DomRef& table) {
 
 namespace {
 
-// [kind, x0, y0, x1, y1, ...] from the engine's border test, from item `first` on.
+// The engine's border test from item `first` on: kind, the number of cells, then the index and
+// direction of each cell whose direction is not (0, 0).
 TableBorder ReadBorderTest(const QList<DomValue>& answer, int first, QList<QPoint>& directions) {
-    directions.clear();
-    for (int i = first + 1; i + 1 < answer.size(); i += 2)
-        directions << QPoint(int(answer.at(i).ToInt()), int(answer.at(i + 1).ToInt()));
+    const int count = int(qBound(qint64(0), answer.value(first + 1).ToInt(), qint64(1) << 24));
+    directions = QList<QPoint>(count, QPoint(0, 0));
+    for (int i = first + 2; i + 2 < answer.size(); i += 3) {
+        const qint64 index = answer.at(i).ToInt();
+        if (index >= 0 && index < count)
+            directions[index] = QPoint(int(answer.at(i + 1).ToInt()), int(answer.at(i + 2).ToInt()));
+    }
     switch (answer.value(first).ToInt()) {
         case 1:
             return TableBorder::RowBorder;

@@ -1598,45 +1598,59 @@
         return null;
     }
 
+    // An element's border box in page coordinates, in whole pixels. The box the browser reports
+    // costs a fraction of the offset chain's reads, which matters for a large table under a moving
+    // mouse.
     function pageRect(el) {
-        let left = 0, top = 0;
-        for (let e = el; e; e = e.offsetParent) {
-            left += e.offsetLeft;
-            top += e.offsetTop;
-        }
-        return {left: left, top: top, right: left + el.offsetWidth, bottom: top + el.offsetHeight};
+        const b = el.getBoundingClientRect();
+        const x = window.scrollX, y = window.scrollY;
+        return {left: Math.round(b.left + x), top: Math.round(b.top + y),
+                right: Math.round(b.right + x), bottom: Math.round(b.bottom + y)};
     }
 
     // The point is in the view's coordinates; the page's scroll position makes it a page point.
     // (A page in standards mode scrolls its document element, not its body, so the scroll is read
     // from the document.)
-    function borderHitTest(table, x, y) {
-        const cells = tableCells(table);
-        const dirs = cells.map(function () { return [0, 0]; });
-        const s = wholeOr(table.getAttribute('cellspacing'), 2);
-        const scroller = table.ownerDocument.scrollingElement || table.ownerDocument.body;
-        const px = x + (scroller ? scroller.scrollLeft : 0);
-        const py = y + (scroller ? scroller.scrollTop : 0);
-        const rects = cells.map(pageRect);
-        let kind = 0;  // 0 none, 1 row border, 2 column border
-        rects.forEach(function (r, j) {
-            if (r.top - s <= py && py <= r.top) { dirs[j][1] = -1; kind = 1; }
-            if (r.bottom <= py && py <= r.bottom + s) { dirs[j][1] = 1; kind = 1; }
-        });
-        let corner = false;
-        for (let j = 0; j < rects.length && !corner; j++) {
-            const r = rects[j];
-            for (const side of [1, -1]) {
-                const near = side > 0 ? r.right <= px && px <= r.right + s : r.left - s <= px && px <= r.left;
-                if (!near) continue;
-                if (kind === 1) { kind = 0; corner = true; break; }
-                dirs[j][0] = side;
-                kind = 2;
-            }
+    // The cells' boxes of the last table tested, kept while the document and the table's own box
+    // stay as they are: reading thousands of cell boxes at every mouse move would lag behind it.
+    const geometry = {table: null, version: -1, key: '', cells: null, rects: null};
+    function cellGeometry(table) {
+        const b = table.getBoundingClientRect();
+        const key = [b.left + window.scrollX, b.top + window.scrollY, b.width, b.height,
+                     window.innerWidth, window.innerHeight].join(',');
+        if (geometry.table !== table || geometry.version !== state.version || geometry.key !== key) {
+            const cells = tableCells(table);
+            Object.assign(geometry, {table: table, version: state.version, key: key, cells: cells,
+                                     rects: cells.map(pageRect)});
         }
-        const flat = [kind];
-        for (const d of dirs) flat.push(kind === 0 ? 0 : d[0], kind === 0 ? 0 : d[1]);
-        return flat;
+        return geometry;
+    }
+
+    // [kind, cell count, then index, x, y for each cell whose direction is not (0, 0)]. Kind 0 is
+    // no border, 1 a row border, 2 a column border; near a row and a column border at once is none.
+    function borderHitTest(table, x, y) {
+        const rects = cellGeometry(table).rects;
+        const s = wholeOr(table.getAttribute('cellspacing'), 2);
+        const px = x + window.scrollX;
+        const py = y + window.scrollY;
+        const rows = [];  // index, y direction
+        for (let j = 0; j < rects.length; j++) {
+            const r = rects[j];
+            if (r.bottom <= py && py <= r.bottom + s) rows.push(j, 1);
+            else if (r.top - s <= py && py <= r.top) rows.push(j, -1);
+        }
+        const columns = [];  // index, x direction
+        for (let j = 0; j < rects.length; j++) {
+            const r = rects[j];
+            const side = r.left - s <= px && px <= r.left ? -1 : r.right <= px && px <= r.right + s ? 1 : 0;
+            if (!side) continue;
+            if (rows.length) return [0, rects.length];
+            columns.push(j, side);
+        }
+        const answer = [rows.length ? 1 : columns.length ? 2 : 0, rects.length];
+        for (let i = 0; i < rows.length; i += 2) answer.push(rows[i], 0, rows[i + 1]);
+        for (let i = 0; i < columns.length; i += 2) answer.push(columns[i], columns[i + 1], 0);
+        return answer;
     }
 
     // The attribute alone decides the size: the inline style's value goes.

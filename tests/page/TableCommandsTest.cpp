@@ -2,9 +2,11 @@
 // design view's undo history, and the border drag with real mouse events on the design view.
 #include <gtest/gtest.h>
 
+#include <QGuiApplication>
 #include <QMenu>
 #include <QTest>
 #include <QWebEngineView>
+#include <QWindow>
 
 #include "dom/QelDOMTools.h"
 #include "engine/DHTMLEdit.h"
@@ -205,6 +207,90 @@ INSTANTIATE_TEST_SUITE_P(
         TableCase{"sections_insert_column", Sections, "d", nullptr, "MIInsertColumn",
                   "H:^a ^_ ^b | cv5 _ d | _ f | F:g _ h"}),
     [](const ::testing::TestParamInfo<TableCase>& info) { return std::string(info.param.name); });
+
+TEST_F(TablePageTest, TableStepsAndTheBrowsersOwnStepsUndoInOneOrder) {
+    Load("<html><body><table id=t border=1><tr><td id=a>a</td><td id=b>b</td></tr></table></body></html>");
+    const QString start = Body();
+    Select("a", "a");
+    Page->Design()->ExecCommand(DECMD_BOLD);  // the browser's own step
+    const QString bold = Body();
+    Select("b");
+    ASSERT_TRUE(Run("MIInsertRow"));  // a table step
+    const QString row = Body();
+    // Typing into the new row: a browser step on nodes the table step made.
+    Js("(function () { const c = document.getElementById('t').rows[0].cells[0]; const r = "
+       "document.createRange();"
+       " r.selectNodeContents(c); getSelection().removeAllRanges(); getSelection().addRange(r);"
+       " document.execCommand('insertText', false, 'typed'); return ''; })()");
+    const QString typed = Body();
+    ASSERT_NE(typed, row);
+
+    const QString steps[] = {typed, row, bold, start};
+    for (int i = 1; i < 4; ++i) {
+        Undo();
+        EXPECT_EQ(Body(), steps[i]) << "undo " << i;
+    }
+    for (int i = 2; i >= 0; --i) {
+        Redo();
+        EXPECT_EQ(Body(), steps[i]) << "redo to " << i;
+    }
+    EXPECT_TRUE(Page->Design()->DocumentHTML().contains("typed"));
+    EXPECT_FALSE(Page->Design()->DocumentHTML().contains("data-plovane-editor"));
+}
+
+TEST_F(TablePageTest, DraggingAColumnBorderOnAScrolledPageResizesTheCells) {
+    // A page in standards mode scrolls its document element, not its body.
+    Load(
+        "<!DOCTYPE html><html><body style=\"margin:0\"><div style=\"height:1500px\"></div>"
+        "<table id=t cellspacing=4 cellpadding=0 border=0><tr><td id=a "
+        "style=\"width:80px;height:30px\">a</td>"
+        "<td id=b style=\"width:80px;height:30px\">b</td></tr><tr><td id=c>c</td><td id=d>d</td></tr></table>"
+        "<div style=\"height:1500px\"></div></body></html>");
+    TableBorderDrag drag([this] { return Page.get(); }, nullptr);
+    Js("window.scrollTo(0, 1400); ''");
+    QWidget* surface = Page->Design()->View()->focusProxy();
+    ASSERT_TRUE(surface);
+    // The mouse as the window system delivers it: to the window, then to the widget under it.
+    QWindow* window = surface->window()->windowHandle();
+    const auto at = [surface](QPoint point) { return surface->mapTo(surface->window(), point); };
+    const ElementRectangle a = ElementRect(ById("a"));
+    const int scroll = Js("String(document.scrollingElement.scrollTop)").toInt();
+    ASSERT_GT(scroll, 1000);
+    const QPoint border(a.right + 2, a.top - scroll + 10);  // between a and b, in the view
+    const int widthA = ById("a").Get("offsetWidth").ToInt();
+
+    QTest::mouseMove(window, at(QPoint(a.left + 20, a.top - scroll + 10)));
+    EXPECT_EQ(drag.Cursor(), TableBorder::NoBorder);
+    QTest::mouseMove(window, at(border));
+    EXPECT_EQ(drag.Cursor(), TableBorder::ColumnBorder);
+    ASSERT_TRUE(QGuiApplication::overrideCursor());
+    EXPECT_EQ(QGuiApplication::overrideCursor()->shape(), Qt::SplitHCursor);
+
+    QTest::mousePress(window, Qt::LeftButton, {}, at(border));
+    EXPECT_TRUE(drag.Dragging());
+    QTest::mouseMove(window, at(border + QPoint(30, 0)));
+    EXPECT_EQ(GetAttr(ById("a"), "width"), QString::number(widthA + 30)) << "live, while dragging";
+    QTest::mouseRelease(window, Qt::LeftButton, {}, at(border + QPoint(30, 0)));
+    EXPECT_FALSE(drag.Dragging());
+
+    // Every cell carries its size now, the table its final size; the press never reached the page.
+    EXPECT_EQ(ById("a").Get("offsetWidth").ToInt(), widthA + 30);
+    for (const char* id : {"a", "b", "c", "d"}) {
+        EXPECT_FALSE(GetAttr(ById(id), "width").isEmpty()) << id;
+        EXPECT_FALSE(GetAttr(ById(id), "height").isEmpty()) << id;
+    }
+    EXPECT_EQ(GetAttr(ById("t"), "width"), ById("t").Text("offsetWidth"));
+    EXPECT_NE(Page->ReadyDocument().Ref("selection").Text("type"), "Control");
+
+    // Escape ends a drag as the button's release does.
+    QTest::mouseMove(window, at(border + QPoint(31, 0)));
+    ASSERT_EQ(drag.Cursor(), TableBorder::ColumnBorder);
+    QTest::mousePress(window, Qt::LeftButton, {}, at(border + QPoint(31, 0)));
+    ASSERT_TRUE(drag.Dragging());
+    QTest::keyClick(surface, Qt::Key_Escape);
+    EXPECT_FALSE(drag.Dragging());
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+}
 
 }  // namespace
 }  // namespace plovane
