@@ -1663,12 +1663,20 @@
 
     // The table and every cell keep their present size in their attributes. A cell's width leaves
     // out its padding (and the border's two pixels); every cell is measured before one changes.
+    // The whole pixels an element takes: its offset size, or more when its laid-out size has a
+    // fraction (an offset size rounded down would make its longest line wrap).
+    function wholeSize(el) {
+        const b = el.getBoundingClientRect();
+        return [Math.max(el.offsetWidth, Math.ceil(b.width - 0.01)), Math.max(el.offsetHeight, Math.ceil(b.height - 0.01))];
+    }
+
     function freezeCellSizes(table) {
-        setSize(table, String(table.offsetWidth), String(table.offsetHeight));
+        const own = wholeSize(table);
+        setSize(table, String(own[0]), String(own[1]));
         let pad = 2 * wholeOr(table.getAttribute('cellpadding'), 1);
         if (wholeOr(table.getAttribute('border'), 1) > 0) pad += 2;
         const cells = tableCells(table);
-        const sizes = cells.map(function (c) { return [c.offsetWidth - pad, c.offsetHeight]; });
+        const sizes = cells.map(function (c) { const w = wholeSize(c); return [w[0] - pad, w[1]]; });
         cells.forEach(function (c, i) { setSize(c, String(sizes[i][0]), String(sizes[i][1])); });
         return true;
     }
