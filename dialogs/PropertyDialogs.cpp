@@ -2,6 +2,8 @@
 
 #include "dialogs/UnitDOMBody.h"
 #include "dialogs/UnitDOMComment.h"
+#include "dialogs/UnitDOMTable.h"
+#include "dialogs/UnitDOMTableInsert.h"
 #include "dialogs/UnitEditMarkup.h"
 #include "dialogs/UnitSelectActiveX.h"
 #include "page/ElementDialogs.h"
@@ -14,11 +16,16 @@ void RegisterPropertyDialogs() {
                           [](TFormChild&, const DomRef& body) { EditBodyProperties(body); });
     RegisterElementDialog(QStringLiteral("COMMENT"),
                           [](TFormChild&, const DomRef& comment) { EditComment(comment); });
+    RegisterElementDialog(QStringLiteral("TABLE"),
+                          [](TFormChild&, const DomRef& table) { EditTableProperties(table); });
+    RegisterElementDialog(QStringLiteral("TD"),
+                          [](TFormChild&, const DomRef& cell) { EditCellProperties(cell); });
 
     InsertDialogs& insert = RegisteredInsertDialogs();
     insert.EditComment = &EditComment;
     insert.ChooseActiveXControl = &ChooseActiveXControl;
     insert.EditMarkup = &EditMarkup;
+    insert.TableWizard = [] { return RunTableWizard(/*cellForm=*/true); };
 }
 
 }  // namespace plovane

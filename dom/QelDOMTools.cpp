@@ -4,6 +4,7 @@
 
 #include "dom/QelColorText.h"
 #include "dom/QelHTMLText.h"
+#include "engine/EngineBridge.h"
 #include "platform/Errors.h"
 #include "platform/Prompter.h"
 
@@ -13,18 +14,18 @@ namespace {
 
 const QString kTagName = QStringLiteral("tagName");
 
-int IntOr(const DomValue& value, int fallback) {
-    bool ok = false;
-    const int number = value.ToString().trimmed().toInt(&ok);
-    return ok ? number : fallback;
-}
-
 DomRef SelectionOf(const DomRef& document) { return document.Ref(QStringLiteral("selection")); }
 
 QString SelectionType(const DomRef& document) { return SelectionOf(document).Text(QStringLiteral("type")); }
 
 DomRef Item(const DomRef& collection, int index) {
     return collection.Call(QStringLiteral("item"), {index}).ToRef();
+}
+
+// The engine behind a present reference.
+EngineBridge& BridgeOf(const DomRef& element) {
+    if (!element || !element.Engine()) throw EngineError(QStringLiteral("The element reference is empty."));
+    return *element.Engine();
 }
 
 int Length(const DomRef& collection) { return int(collection.Get(QStringLiteral("length")).ToInt()); }
@@ -133,63 +134,69 @@ DomRef TableOfElement(const DomRef& element) {
 }
 
 void FreezeCellSizes(const DomRef& table) {
-    FreezeSize(table);
-    int pad = 2 * IntOr(table.Get(QStringLiteral("cellPadding")), 1);
-    if (IntOr(table.Get(QStringLiteral("border")), 1) > 0) pad += 2;
-    const DomRef cells = table.Ref(QStringLiteral("cells"));
-    const int count = Length(cells);
-    // Every cell is measured before the first one changes, so no change moves another's measure.
-    QList<std::pair<qint64, qint64>> sizes;
-    for (int i = 0; i < count; ++i) {
-        const DomRef cell = Item(cells, i);
-        sizes.append({cell.Get(QStringLiteral("offsetWidth")).ToInt() - pad,
-                      cell.Get(QStringLiteral("offsetHeight")).ToInt()});
-    }
-    for (int i = 0; i < count; ++i)
-        SetSize(Item(cells, i), QString::number(sizes.at(i).first), QString::number(sizes.at(i).second));
+    EngineBridge& engine = BridgeOf(table);
+    engine.Invoke(QStringLiteral("freezeCellSizes(%1)").arg(engine.Encode(table)));
 }
 
-TableBorder TableBorderHitTest(const DomRef& table, QPoint point, QList<QPoint>& directions) {
-    const DomRef cells = table.Ref(QStringLiteral("cells"));
-    const int count = Length(cells);
-    directions = QList<QPoint>(count, QPoint(0, 0));
-    const int s = IntOr(table.Get(QStringLiteral("cellSpacing")), 2);
-    const DomRef body = table.Ref(QStringLiteral("document")).Ref(QStringLiteral("body"));
-    const int x = point.x() + int(body.Get(QStringLiteral("scrollLeft")).ToInt());
-    const int y = point.y() + int(body.Get(QStringLiteral("scrollTop")).ToInt());
-    QList<ElementRectangle> rects;
-    for (int j = 0; j < count; ++j) rects << ElementRect(Item(cells, j));
+namespace {
 
-    TableBorder kind = TableBorder::NoBorder;
-    for (int j = 0; j < count; ++j) {
-        const ElementRectangle& r = rects.at(j);
-        if (r.top - s <= y && y <= r.top) {
-            directions[j].setY(-1);
-            kind = TableBorder::RowBorder;
-        }
-        if (r.bottom <= y && y <= r.bottom + s) {
-            directions[j].setY(1);
-            kind = TableBorder::RowBorder;
-        }
+// The engine's border test from item `first` on: kind, the number of cells, then the index and
+// direction of each cell whose direction is not (0, 0).
+TableBorder ReadBorderTest(const QList<DomValue>& answer, int first, QList<QPoint>& directions) {
+    const int count = int(qBound(qint64(0), answer.value(first + 1).ToInt(), qint64(1) << 24));
+    directions = QList<QPoint>(count, QPoint(0, 0));
+    for (int i = first + 2; i + 2 < answer.size(); i += 3) {
+        const qint64 index = answer.at(i).ToInt();
+        if (index >= 0 && index < count)
+            directions[index] = QPoint(int(answer.at(i + 1).ToInt()), int(answer.at(i + 2).ToInt()));
     }
-    bool corner = false;
-    for (int j = 0; j < count && !corner; ++j) {
-        const ElementRectangle& r = rects.at(j);
-        for (const int side : {1, -1}) {
-            const bool near =
-                side > 0 ? (r.right <= x && x <= r.right + s) : (r.left - s <= x && x <= r.left);
-            if (!near) continue;
-            if (kind == TableBorder::RowBorder) {  // near a row and a column border at once
-                kind = TableBorder::NoBorder;
-                corner = true;
-                break;
-            }
-            directions[j].setX(side);
-            kind = TableBorder::ColumnBorder;
-        }
+    switch (answer.value(first).ToInt()) {
+        case 1:
+            return TableBorder::RowBorder;
+        case 2:
+            return TableBorder::ColumnBorder;
+        default:
+            return TableBorder::NoBorder;
     }
-    if (kind == TableBorder::NoBorder) directions.fill(QPoint(0, 0));
-    return kind;
+}
+
+}  // namespace
+
+TableBorder TableBorderHitTest(const DomRef& table, QPoint point, QList<QPoint>& directions) {
+    EngineBridge& engine = BridgeOf(table);
+    const QList<DomValue> answer = engine.InvokeList(QStringLiteral("tableBorderHitTest(%1,%2,%3)")
+                                                         .arg(engine.Encode(table))
+                                                         .arg(point.x())
+                                                         .arg(point.y()));
+    return ReadBorderTest(answer, 0, directions);
+}
+
+TableBorderHit TableBorderAt(const DomRef& document, QPoint point) {
+    const QList<DomValue> answer =
+        BridgeOf(document).InvokeList(QStringLiteral("tableBorderAt(%1,%2)").arg(point.x()).arg(point.y()));
+    TableBorderHit hit;
+    hit.table = answer.value(0).ToRef();
+    if (hit.table) hit.kind = ReadBorderTest(answer, 1, hit.directions);
+    return hit;
+}
+
+QList<QSize> CellSizes(const DomRef& table) {
+    EngineBridge& engine = BridgeOf(table);
+    const QList<DomValue> answer =
+        engine.InvokeList(QStringLiteral("cellSizes(%1)").arg(engine.Encode(table)));
+    QList<QSize> sizes;
+    for (int i = 0; i + 1 < answer.size(); i += 2)
+        sizes << QSize(int(answer.at(i).ToInt()), int(answer.at(i + 1).ToInt()));
+    return sizes;
+}
+
+void SetCellSizes(const DomRef& table, const QList<QSize>& sizes) {
+    EngineBridge& engine = BridgeOf(table);
+    QStringList numbers;
+    for (const QSize& size : sizes)
+        numbers << QString::number(size.width()) << QString::number(size.height());
+    engine.Invoke(
+        QStringLiteral("setCellSizes(%1,[%2])").arg(engine.Encode(table), numbers.join(QLatin1Char(','))));
 }
 
 DomRef SelectionElement(const DomRef& document) {

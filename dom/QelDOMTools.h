@@ -6,6 +6,7 @@
 #include <QColor>
 #include <QList>
 #include <QPoint>
+#include <QSize>
 #include <QString>
 
 #include "engine/DomRef.h"
@@ -40,8 +41,22 @@ void FreezeCellSizes(const DomRef& table);
 
 enum class TableBorder { NoBorder, RowBorder, ColumnBorder };
 // One point per cell, in the order of the table's cells: x -1 left edge, +1 right edge; y -1 top,
-// +1 bottom. The point is in design-view client coordinates.
+// +1 bottom. The point is in design-view client coordinates. The engine does the whole test in one
+// call, so it stays quick on a large table under a moving mouse.
 TableBorder TableBorderHitTest(const DomRef& table, QPoint point, QList<QPoint>& directions);
+
+// The table under a point of the design view (TableOfElement of the element there) and the
+// border test at that point, in one call. No table: an empty table and NoBorder.
+struct TableBorderHit {
+    DomRef table;
+    TableBorder kind = TableBorder::NoBorder;
+    QList<QPoint> directions;
+};
+TableBorderHit TableBorderAt(const DomRef& document, QPoint point);
+// Every cell's width and height attributes read as whole numbers (0 when not one), in cell order.
+QList<QSize> CellSizes(const DomRef& table);
+// SetSize on the cells, in cell order, in one call; a cell that refuses is passed over.
+void SetCellSizes(const DomRef& table, const QList<QSize>& sizes);
 
 // Selection and editing.
 DomRef SelectionElement(const DomRef& document);

@@ -255,7 +255,7 @@ QVariant EngineBridge::Evaluate(const QString& script) {
     return result;
 }
 
-DomValue EngineBridge::Invoke(const QString& expression) {
+QVariant EngineBridge::InvokeRaw(const QString& expression) {
     QString script;
     if (!PendingRelease.isEmpty()) {
         QStringList ids;
@@ -268,7 +268,15 @@ DomValue EngineBridge::Invoke(const QString& expression) {
     const QVariantMap answer = raw.toMap();
     if (answer.contains("e")) throw EngineError(answer.value("e").toString());
     if (!answer.contains("v")) throw EngineError("The engine gave no answer.");
-    return Decode(answer.value("v"));
+    return answer.value("v");
+}
+
+DomValue EngineBridge::Invoke(const QString& expression) { return Decode(InvokeRaw(expression)); }
+
+QList<DomValue> EngineBridge::InvokeList(const QString& expression) {
+    QList<DomValue> items;
+    for (const QVariant& item : InvokeRaw(expression).toList()) items << Decode(item);
+    return items;
 }
 
 DomRef EngineBridge::Document() { return Invoke("document()").ToRef(); }

@@ -28,6 +28,10 @@ public:
     // Runs `PlovaneEngine.<expression>` (which answers {v: value} or {e: message}) and gives the
     // value. Throws EngineError with the page's message, or when the page does not answer.
     DomValue Invoke(const QString& expression);
+    // The same for an expression that answers a list: its items, each decoded as Invoke does.
+    QList<DomValue> InvokeList(const QString& expression);
+    // A value as JavaScript text for an Invoke expression (a reference as its handle).
+    QString Encode(const DomValue& value) const;
     // Runs a script in the engine's world and gives its raw result; throws only on no answer.
     // While one call waits for its answer, the engine cannot answer another: a call made from an
     // event handled during that wait (a timer, a queued signal) throws at once instead of hanging.
@@ -51,7 +55,7 @@ signals:
 
 private:
     friend class DomRef;
-    QString Encode(const DomValue& value) const;
+    QVariant InvokeRaw(const QString& expression);
     void Release(int handle, quint64 generation);
     DomValue Decode(const QVariant& value);
     QString CheckedHandle(const DomRef& target) const;

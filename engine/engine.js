@@ -1223,6 +1223,7 @@
     function refreshGlyphs() {
         for (const g of Array.from(document.querySelectorAll('[data-plovane-editor]'))) {
             const next = g.nextSibling;
+            if (g.getAttribute('data-plovane-editor') === 'history') continue;
             if (!state.details || !next || !needsGlyph(next)) g.remove();
         }
         if (state.details && document.body) {
@@ -1280,21 +1281,6 @@
     }
 
     function currentCell() { return ancestor(selectionNode(), ['TD', 'TH']); }
-
-    function selectedCells() {
-        const r = currentRange(document);
-        const cell = currentCell();
-        if (!r || !cell) return cell ? [cell] : [];
-        const row = cell.parentNode;
-        const cells = Array.from(row.cells).filter(function (c) { return r.intersectsNode(c); });
-        return cells.length ? cells : [cell];
-    }
-
-    function newCell(like) {
-        const c = document.createElement(like && like.tagName === 'TH' ? 'TH' : 'TD');
-        c.innerHTML = '&nbsp;';
-        return c;
-    }
 
     function currentBlockFormat() {
         const n = selectionNode();
@@ -1360,8 +1346,143 @@
         return document.execCommand('insertHTML', false, html + '</table>');
     }
 
-    function removeEmptyTable(table) {
+    // ---- table grid ----------------------------------------------------------------------------
+    // A table's cells laid out on the grid of rows and columns they cover, as the browser lays them
+    // out: rows in the table's row order (head, bodies, foot), a row span of 0 or one past its row
+    // group reaches to the group's end, and a cell never takes a slot an earlier one covers.
+
+    function tableGrid(table) {
+        const rows = Array.from(table.rows);
+        const groupEnd = new Array(rows.length);
+        for (let r = rows.length - 1; r >= 0; r--) {
+            groupEnd[r] = r + 1 < rows.length && rows[r + 1].parentNode === rows[r].parentNode ? groupEnd[r + 1] : r + 1;
+        }
+        const slots = rows.map(function () { return []; });
+        const place = new Map();
+        let width = 0;
+        rows.forEach(function (row, r) {
+            let c = 0;
+            for (const cell of Array.from(row.cells)) {
+                while (slots[r][c]) c++;
+                const cols = Math.max(1, cell.colSpan);
+                const span = cell.rowSpan;
+                const rowCount = span === 0 ? groupEnd[r] - r : Math.max(1, Math.min(span, groupEnd[r] - r));
+                for (let y = r; y < r + rowCount; y++) {
+                    for (let x = c; x < c + cols; x++) if (!slots[y][x]) slots[y][x] = cell;
+                }
+                place.set(cell, {row: r, col: c, rows: rowCount, cols: cols});
+                c += cols;
+                width = Math.max(width, c);
+            }
+        });
+        return {table: table, rows: rows, slots: slots, place: place, width: width};
+    }
+
+    function ownTable(cell) {
+        const row = cell && cell.parentNode;
+        const group = row && row.parentNode;
+        if (!group) return null;
+        return group.tagName === 'TABLE' ? group : group.parentNode && group.parentNode.tagName === 'TABLE' ? group.parentNode : null;
+    }
+
+    function setSpan(cell, name, n) {
+        if (n > 1) cell.setAttribute(name, String(n));
+        else cell.removeAttribute(name);
+    }
+
+    // The first cell of a row that starts at or right of a grid column: a new cell for that
+    // column goes before it.
+    function cellFromColumn(grid, r, col) {
+        for (const c of Array.from(grid.rows[r].cells)) if (grid.place.get(c).col >= col) return c;
+        return null;
+    }
+
+    // The cells of the current cell's table that the selection takes in; the current cell alone
+    // for a caret. A cell only touched at the selection's end point is not taken in.
+    function selectedCells() {
+        const cell = currentCell();
+        if (!cell) return [];
+        const r = currentRange(document);
+        if (!r || r.collapsed || controlElement(document)) return [cell];
+        const table = ownTable(cell);
+        if (!table) return [cell];
+        const picked = tableCells(table).filter(function (c) {
+            if (!r.intersectsNode(c)) return false;
+            const part = document.createRange();
+            part.selectNodeContents(c);
+            if (r.compareBoundaryPoints(Range.START_TO_START, part) > 0) part.setStart(r.startContainer, r.startOffset);
+            if (r.compareBoundaryPoints(Range.END_TO_END, part) < 0) part.setEnd(r.endContainer, r.endOffset);
+            if (part.collapsed) return false;
+            return part.toString() !== '' || part.cloneContents().querySelector('*') !== null;
+        });
+        return picked.length ? picked : [cell];
+    }
+
+    function newCell(like) {
+        const c = document.createElement(like && like.tagName === 'TH' ? 'TH' : 'TD');
+        c.innerHTML = '&nbsp;';
+        return c;
+    }
+
+    // Removes the grid rows given (indices into grid.rows): a cell that only passes through them
+    // spans fewer rows, a cell that starts in one moves down into the first row it keeps.
+    function removeGridRows(grid, doomed) {
+        const gone = new Set(doomed);
+        const moving = [];
+        for (const [cell, p] of grid.place) {
+            let kept = 0, first = -1;
+            for (let y = p.row; y < p.row + p.rows; y++) {
+                if (!gone.has(y)) {
+                    kept++;
+                    if (first < 0) first = y;
+                }
+            }
+            if (kept === p.rows) continue;
+            if (kept === 0) continue;  // goes with its row
+            if (cell.rowSpan !== 0 || gone.has(p.row)) setSpan(cell, 'rowspan', kept);
+            if (gone.has(p.row)) moving.push({cell: cell, row: first, col: p.col});
+        }
+        moving.sort(function (a, b) { return a.col - b.col; });
+        for (const m of moving) grid.rows[m.row].insertBefore(m.cell, cellFromColumn(grid, m.row, m.col + 1));
+        for (const r of gone) grid.rows[r].remove();
+        tidyTable(grid.table);
+    }
+
+    // A row group left without rows goes, and a table left without cells goes.
+    function tidyTable(table) {
+        for (const group of Array.from(table.children)) {
+            if (['THEAD', 'TBODY', 'TFOOT'].includes(group.tagName) && !group.querySelector('tr')) group.remove();
+        }
         if (!table.querySelector('td, th')) table.remove();
+    }
+
+    // Rows that hold no cell of their own any more go too, with the spans through them.
+    function removeEmptyRows(table) {
+        const grid = tableGrid(table);
+        const empty = [];
+        grid.rows.forEach(function (row, r) { if (row.cells.length === 0) empty.push(r); });
+        if (empty.length) removeGridRows(grid, empty);
+        else tidyTable(table);
+    }
+
+    function currentPlace() {
+        const cell = currentCell();
+        const table = ownTable(cell);
+        if (!table) throw new Error('Invalid argument.');
+        const grid = tableGrid(table);
+        return {cell: cell, grid: grid, p: grid.place.get(cell)};
+    }
+
+    // The grid rows or columns the selected cells cover.
+    function coveredLines(grid, cells, across) {
+        const lines = new Set();
+        for (const c of cells) {
+            const p = grid.place.get(c);
+            if (!p) continue;
+            const from = across ? p.col : p.row, count = across ? p.cols : p.rows;
+            for (let i = from; i < from + count; i++) lines.add(i);
+        }
+        return lines;
     }
 
     function insertCell() {
@@ -1370,72 +1491,418 @@
         return true;
     }
 
+    // A new column left of the current cell's column: a cell that reaches across that edge
+    // spans one more column, a cell that starts there gets a new cell before it, as tall as it.
     function insertColumn() {
-        const cell = currentCell();
-        const table = ancestor(cell, ['TABLE']);
-        const index = cell.cellIndex;
-        for (const row of Array.from(table.rows)) {
-            const at = row.cells[Math.min(index, row.cells.length)] || null;
-            row.insertBefore(newCell(at || cell), at);
+        const at = currentPlace();
+        const col = at.p.col;
+        for (const [cell, p] of at.grid.place) {
+            if (p.col < col && col < p.col + p.cols) {
+                setSpan(cell, 'colspan', p.cols + 1);
+            } else if (p.col === col) {
+                const fresh = newCell(cell);
+                if (p.rows > 1) setSpan(fresh, 'rowspan', p.rows);
+                cell.parentNode.insertBefore(fresh, cell);
+            }
         }
         return true;
     }
 
+    // A new row above the current cell's row, shaped like it: a cell from above that reaches into
+    // the row spans one more row.
     function insertRow() {
-        const cell = currentCell();
-        const row = cell.parentNode;
+        const at = currentPlace();
+        const r = at.p.row;
+        const row = at.grid.rows[r];
         const fresh = document.createElement('TR');
-        for (const c of Array.from(row.cells)) {
-            const n = newCell(c);
-            if (c.colSpan > 1) n.colSpan = c.colSpan;
-            fresh.appendChild(n);
+        const seen = new Set();
+        for (let c = 0; c < at.grid.width; c++) {
+            const cell = at.grid.slots[r][c];
+            if (!cell || seen.has(cell)) continue;
+            seen.add(cell);
+            const p = at.grid.place.get(cell);
+            if (p.row < r) {
+                if (cell.rowSpan !== 0) setSpan(cell, 'rowspan', p.rows + 1);
+            } else {
+                const n = newCell(cell);
+                if (p.cols > 1) setSpan(n, 'colspan', p.cols);
+                fresh.appendChild(n);
+            }
         }
         row.parentNode.insertBefore(fresh, row);
         return true;
     }
 
     function deleteCells() {
-        for (const c of selectedCells()) c.remove();
+        const cells = selectedCells();
+        const table = ownTable(cells[0]);
+        for (const c of cells) c.remove();
+        removeEmptyRows(table);
         return true;
     }
 
     function deleteColumns() {
-        const cell = currentCell();
-        const table = ancestor(cell, ['TABLE']);
-        const index = cell.cellIndex;
-        for (const row of Array.from(table.rows)) if (row.cells[index]) row.cells[index].remove();
-        removeEmptyTable(table);
+        const at = currentPlace();
+        const doomed = coveredLines(at.grid, selectedCells(), true);
+        for (const [cell, p] of at.grid.place) {
+            let hit = 0;
+            for (let x = p.col; x < p.col + p.cols; x++) if (doomed.has(x)) hit++;
+            if (hit === p.cols) cell.remove();
+            else if (hit) setSpan(cell, 'colspan', p.cols - hit);
+        }
+        removeEmptyRows(at.grid.table);
         return true;
     }
 
     function deleteRows() {
-        const cell = currentCell();
-        const table = ancestor(cell, ['TABLE']);
-        cell.parentNode.remove();
-        removeEmptyTable(table);
+        const at = currentPlace();
+        removeGridRows(at.grid, Array.from(coveredLines(at.grid, selectedCells(), false)));
         return true;
+    }
+
+    // The selected cells when they fill a rectangle of the grid exactly, at least two of them.
+    function mergeableCells() {
+        const cells = selectedCells();
+        if (cells.length < 2) return null;
+        const table = ownTable(cells[0]);
+        const grid = tableGrid(table);
+        const chosen = new Set(cells);
+        let top = Infinity, left = Infinity, bottom = -1, right = -1;
+        for (const c of cells) {
+            const p = grid.place.get(c);
+            if (!p) return null;
+            top = Math.min(top, p.row);
+            left = Math.min(left, p.col);
+            bottom = Math.max(bottom, p.row + p.rows);
+            right = Math.max(right, p.col + p.cols);
+        }
+        for (let y = top; y < bottom; y++) {
+            for (let x = left; x < right; x++) if (!chosen.has(grid.slots[y][x])) return null;
+        }
+        const first = grid.slots[top][left];
+        return {grid: grid, first: first, rest: cells.filter(function (c) { return c !== first; }),
+                rows: bottom - top, cols: right - left};
     }
 
     function mergeCells() {
-        const cells = selectedCells();
-        if (cells.length < 2) throw new Error('Invalid argument.');
-        const first = cells[0];
-        let span = first.colSpan;
-        for (const c of cells.slice(1)) {
-            span += c.colSpan;
-            while (c.firstChild) first.appendChild(c.firstChild);
+        const m = mergeableCells();
+        if (!m) throw new Error('Invalid argument.');
+        for (const c of m.rest) {
+            while (c.firstChild) m.first.appendChild(c.firstChild);
             c.remove();
         }
-        first.colSpan = span;
+        const p = m.grid.place.get(m.first);
+        if (m.cols !== p.cols) setSpan(m.first, 'colspan', m.cols);
+        if (m.rows !== p.rows) setSpan(m.first, 'rowspan', m.rows);
+        removeEmptyRows(m.grid.table);
         return true;
     }
 
+    function splittable(cell) {
+        const table = ownTable(cell);
+        if (!table) return null;
+        const grid = tableGrid(table);
+        const p = grid.place.get(cell);
+        return p && (p.cols > 1 || p.rows > 1) ? {grid: grid, p: p} : null;
+    }
+
+    // A cell spanning columns gives up its last column to a new cell beside it; one spanning only
+    // rows gives up its last row to a new cell in that row.
     function splitCell() {
         const cell = currentCell();
-        if (cell.colSpan < 2) throw new Error('Invalid argument.');
-        const rest = cell.colSpan - 1;
-        if (rest > 1) cell.colSpan = rest; else cell.removeAttribute('colspan');
-        cell.after(newCell(cell));
+        const s = splittable(cell);
+        if (!s) throw new Error('Invalid argument.');
+        const fresh = newCell(cell);
+        if (s.p.cols > 1) {
+            setSpan(cell, 'colspan', s.p.cols - 1);
+            if (s.p.rows > 1) setSpan(fresh, 'rowspan', s.p.rows);
+            cell.after(fresh);
+        } else {
+            const last = s.p.row + s.p.rows - 1;
+            setSpan(cell, 'rowspan', s.p.rows - 1);
+            s.grid.rows[last].insertBefore(fresh, cellFromColumn(s.grid, last, s.p.col));
+        }
+        return true;
+    }
+
+    // ---- table steps in the undo history -------------------------------------------------------
+    // The table commands change the document with the DOM itself, which the browser's undo history
+    // does not see. Each one is recorded as the list of changes it made (the same nodes, so later
+    // browser steps that refer to them stay valid) and marked in the browser's history by one tiny
+    // native edit: a character typed into a hidden marker outside the body. Undo and Redo run the
+    // browser's own command; when that took the marker's character away (or put it back), the
+    // table step beside it is taken back (or done again). So the table steps and the browser's own
+    // steps come back in one order. The marker is an editor artefact, outside every serialization;
+    // it is editable only while a mark is made or undone, so the caret never enters it.
+
+    const history = {marker: null, steps: [], applied: 0};
+
+    function historyMarker() {
+        if (history.marker && history.marker.isConnected) return history.marker;
+        const m = document.createElement('span');
+        m.setAttribute('data-plovane-editor', 'history');
+        m.setAttribute('contenteditable', 'false');
+        m.setAttribute('style', 'position: fixed; left: 0; top: 0; width: 1px; height: 1px; overflow: hidden;' +
+            ' opacity: 0; pointer-events: none; white-space: pre; font-size: 1px;');
+        m.textContent = '|';
+        document.documentElement.appendChild(m);
+        history.marker = m;
+        history.steps = [];
+        history.applied = 0;
+        return m;
+    }
+
+    function markerCount() {
+        const m = history.marker;
+        return m && m.isConnected ? m.textContent.length - 1 : history.applied;
+    }
+
+    function withEditableMarker(fn) {
+        const m = history.marker;
+        const x = window.scrollX, y = window.scrollY;
+        if (m) m.setAttribute('contenteditable', 'true');
+        try {
+            return fn(m);
+        } finally {
+            if (m) m.setAttribute('contenteditable', 'false');
+            if (window.scrollX !== x || window.scrollY !== y) window.scrollTo(x, y);
+        }
+    }
+
+    function saveSelection() {
+        const ctl = controlElement(document);
+        if (ctl) return {control: ctl};
+        const r = currentRange(document);
+        return r ? {sc: r.startContainer, so: r.startOffset, ec: r.endContainer, eo: r.endOffset} : null;
+    }
+
+    function restoreSelection(saved) {
+        state.control = null;
+        const sel = document.getSelection();
+        if (!saved) return;
+        if (saved.control) {
+            if (saved.control.isConnected) selectControl(saved.control);
+            return;
+        }
+        try {
+            const r = document.createRange();
+            r.setStart(saved.sc, Math.min(saved.so, nodeLength(saved.sc)));
+            r.setEnd(saved.ec, Math.min(saved.eo, nodeLength(saved.ec)));
+            sel.removeAllRanges();
+            sel.addRange(r);
+        } catch (e) {
+            // The nodes are no longer where they were: the selection stays where the browser put it.
+        }
+    }
+
+    function nodeLength(n) { return n.nodeType === 1 || n.nodeType === 9 ? n.childNodes.length : n.length; }
+
+    function copyRecord(r) {
+        return {type: r.type, target: r.target, added: Array.from(r.addedNodes), removed: Array.from(r.removedNodes),
+                next: r.nextSibling, previous: r.previousSibling, name: r.attributeName,
+                space: r.attributeNamespace, old: r.oldValue, now: null};
+    }
+
+    function putBack(parent, nodes, next, previous) {
+        let before = null;
+        if (next && next.parentNode === parent) before = next;
+        else if (previous && previous.parentNode === parent) before = previous.nextSibling;
+        for (const n of nodes) parent.insertBefore(n, before);
+    }
+
+    function setAttributeValue(r, value) {
+        if (value === null) r.target.removeAttributeNS(r.space, r.name);
+        else r.target.setAttributeNS(r.space, r.name, value);
+    }
+
+    function revertRecords(records) {
+        for (let i = records.length - 1; i >= 0; i--) {
+            const r = records[i];
+            if (r.type === 'childList') {
+                for (const n of r.added) if (n.parentNode === r.target) r.target.removeChild(n);
+                putBack(r.target, r.removed, r.next, r.previous);
+            } else if (r.type === 'attributes') {
+                r.now = r.target.getAttributeNS(r.space, r.name);
+                setAttributeValue(r, r.old);
+            } else {
+                r.now = r.target.data;
+                r.target.data = r.old;
+            }
+        }
+    }
+
+    function replayRecords(records) {
+        for (const r of records) {
+            if (r.type === 'childList') {
+                for (const n of r.removed) if (n.parentNode === r.target) r.target.removeChild(n);
+                putBack(r.target, r.added, r.next, r.previous);
+            } else if (r.type === 'attributes') {
+                setAttributeValue(r, r.now);
+            } else {
+                r.target.data = r.now;
+            }
+        }
+    }
+
+    // Runs a change of the document as one step of the undo history.
+    function historyStep(change) {
+        const before = saveSelection();
+        const recorder = new MutationObserver(function () {});
+        recorder.observe(document, {subtree: true, childList: true, attributes: true, attributeOldValue: true,
+                                    characterData: true, characterDataOldValue: true});
+        let records;
+        let result;
+        try {
+            result = change();
+        } catch (e) {
+            revertRecords(recorder.takeRecords().map(copyRecord));  // a change that failed half way is taken back
+            recorder.disconnect();
+            throw e;
+        }
+        records = recorder.takeRecords().map(copyRecord);
+        recorder.disconnect();
+        if (!records.length) return result;
+        const after = saveSelection();
+        historyMarker();
+        if (markerCount() !== history.applied) {
+            // The marker lost touch with the steps (the browser's history dropped its oldest
+            // entries): earlier table steps can no longer be reached.
+            history.marker.remove();
+            history.marker = null;
+            historyMarker();
+        }
+        history.steps.length = history.applied;
+        history.steps.push({records: records, before: before, after: after});
+        withEditableMarker(function (m) {
+            const r = document.createRange();
+            r.setStart(m.firstChild, m.firstChild.length);
+            const sel = document.getSelection();
+            sel.removeAllRanges();
+            sel.addRange(r);
+            document.execCommand('insertText', false, '|');
+        });
+        history.applied = markerCount();
+        restoreSelection(after);
+        return result;
+    }
+
+    // Undo or Redo through the browser's history, with the table steps whose marks it crossed.
+    function historyCommand(name) {
+        let done = false;
+        withEditableMarker(function () {
+            done = document.execCommand(name, false, null);
+            const count = markerCount();
+            let selection;
+            while (history.applied > count && history.applied > 0) {
+                const step = history.steps[--history.applied];
+                revertRecords(step.records);
+                selection = step.before;
+            }
+            while (history.applied < count && history.applied < history.steps.length) {
+                const step = history.steps[history.applied++];
+                replayRecords(step.records);
+                selection = step.after;
+            }
+            if (selection !== undefined) restoreSelection(selection);
+        });
+        return done;
+    }
+
+    // ---- table geometry for border dragging ----------------------------------------------------
+
+    function wholeOr(value, fallback) {
+        const t = String(value === null || value === undefined ? '' : value).trim();
+        return /^[+-]?\d+$/.test(t) && Math.abs(Number(t)) <= 2147483647 ? Number(t) : fallback;
+    }
+
+    // The table of a TABLE, TD or TR element; none for any other (a TH cell included).
+    function tableOfElement(el) {
+        if (!el || el.nodeType !== 1) return null;
+        if (el.tagName === 'TABLE') return el;
+        if (el.tagName === 'TD' || el.tagName === 'TR') return el.closest('table');
+        return null;
+    }
+
+    // An element's border box in page coordinates, in whole pixels. The box the browser reports
+    // costs a fraction of the offset chain's reads, which matters for a large table under a moving
+    // mouse.
+    function pageRect(el) {
+        const b = el.getBoundingClientRect();
+        const x = window.scrollX, y = window.scrollY;
+        return {left: Math.round(b.left + x), top: Math.round(b.top + y),
+                right: Math.round(b.right + x), bottom: Math.round(b.bottom + y)};
+    }
+
+    // The point is in the view's coordinates; the page's scroll position makes it a page point.
+    // (A page in standards mode scrolls its document element, not its body, so the scroll is read
+    // from the document.)
+    // The cells' boxes of the last table tested, kept while the document and the table's own box
+    // stay as they are: reading thousands of cell boxes at every mouse move would lag behind it.
+    const geometry = {table: null, version: -1, key: '', cells: null, rects: null};
+    function cellGeometry(table) {
+        const b = table.getBoundingClientRect();
+        const key = [b.left + window.scrollX, b.top + window.scrollY, b.width, b.height,
+                     window.innerWidth, window.innerHeight].join(',');
+        if (geometry.table !== table || geometry.version !== state.version || geometry.key !== key) {
+            const cells = tableCells(table);
+            Object.assign(geometry, {table: table, version: state.version, key: key, cells: cells,
+                                     rects: cells.map(pageRect)});
+        }
+        return geometry;
+    }
+
+    // [kind, cell count, then index, x, y for each cell whose direction is not (0, 0)]. Kind 0 is
+    // no border, 1 a row border, 2 a column border; near a row and a column border at once is none.
+    function borderHitTest(table, x, y) {
+        const rects = cellGeometry(table).rects;
+        const s = wholeOr(table.getAttribute('cellspacing'), 2);
+        const px = x + window.scrollX;
+        const py = y + window.scrollY;
+        const rows = [];  // index, y direction
+        for (let j = 0; j < rects.length; j++) {
+            const r = rects[j];
+            if (r.bottom <= py && py <= r.bottom + s) rows.push(j, 1);
+            else if (r.top - s <= py && py <= r.top) rows.push(j, -1);
+        }
+        const columns = [];  // index, x direction
+        for (let j = 0; j < rects.length; j++) {
+            const r = rects[j];
+            const side = r.left - s <= px && px <= r.left ? -1 : r.right <= px && px <= r.right + s ? 1 : 0;
+            if (!side) continue;
+            if (rows.length) return [0, rects.length];
+            columns.push(j, side);
+        }
+        const answer = [rows.length ? 1 : columns.length ? 2 : 0, rects.length];
+        for (let i = 0; i < rows.length; i += 2) answer.push(rows[i], 0, rows[i + 1]);
+        for (let i = 0; i < columns.length; i += 2) answer.push(columns[i], columns[i + 1], 0);
+        return answer;
+    }
+
+    // The attribute alone decides the size: the inline style's value goes.
+    function setSize(el, width, height) {
+        setAttr(el, 'width', width);
+        stylePut(new StyleObject(el), 'width', '');
+        setAttr(el, 'height', height);
+        stylePut(new StyleObject(el), 'height', '');
+    }
+
+    // The table and every cell keep their present size in their attributes. A cell's width leaves
+    // out its padding (and the border's two pixels); every cell is measured before one changes.
+    // The whole pixels an element takes: its offset size, or more when its laid-out size has a
+    // fraction (an offset size rounded down would make its longest line wrap).
+    function wholeSize(el) {
+        const b = el.getBoundingClientRect();
+        return [Math.max(el.offsetWidth, Math.ceil(b.width - 0.01)), Math.max(el.offsetHeight, Math.ceil(b.height - 0.01))];
+    }
+
+    function freezeCellSizes(table) {
+        const own = wholeSize(table);
+        setSize(table, String(own[0]), String(own[1]));
+        let pad = 2 * wholeOr(table.getAttribute('cellpadding'), 1);
+        if (wholeOr(table.getAttribute('border'), 1) > 0) pad += 2;
+        const cells = tableCells(table);
+        const sizes = cells.map(function (c) { const w = wholeSize(c); return [w[0] - pad, w[1]]; });
+        cells.forEach(function (c, i) { setSize(c, String(sizes[i][0]), String(sizes[i][1])); });
         return true;
     }
 
@@ -1477,6 +1944,13 @@
     }
     function withCaret() { return enabledIf(!!currentRange(document) || !!controlElement(document)); }
     function inCell() { return enabledIf(!!currentCell()); }
+    // A table command runs on the current cell as one step of the undo history.
+    function tableStep(action) {
+        return function () {
+            if (!currentCell()) throw new Error('The command is not enabled.');
+            return historyStep(action);
+        };
+    }
     function onAbsolute() { return enabledIf(isAbsolute(controlElement(document))); }
 
     function textArgument(value) { return value === undefined || value === null ? null : String(value); }
@@ -1537,9 +2011,9 @@
         [DECMD.CUT]: {status: withSelection},
         // The Delete key's command: the selection, or the character after the caret.
         [DECMD.DELETE]: editing('forwardDelete'),
-        [DECMD.DELETECELLS]: {status: inCell, run: deleteCells},
-        [DECMD.DELETECOLS]: {status: inCell, run: deleteColumns},
-        [DECMD.DELETEROWS]: {status: inCell, run: deleteRows},
+        [DECMD.DELETECELLS]: {status: inCell, run: tableStep(deleteCells)},
+        [DECMD.DELETECOLS]: {status: inCell, run: tableStep(deleteColumns)},
+        [DECMD.DELETEROWS]: {status: inCell, run: tableStep(deleteRows)},
         [DECMD.GETBACKCOLOR]: {status: withCaret, run: function () {
             return colorText(document.queryCommandValue('backColor'));
         }},
@@ -1567,9 +2041,9 @@
             return true;
         }}),
         [DECMD.INDENT]: editing('indent'),
-        [DECMD.INSERTCELL]: {status: inCell, run: insertCell},
-        [DECMD.INSERTCOL]: {status: inCell, run: insertColumn},
-        [DECMD.INSERTROW]: {status: inCell, run: insertRow},
+        [DECMD.INSERTCELL]: {status: inCell, run: tableStep(insertCell)},
+        [DECMD.INSERTCOL]: {status: inCell, run: tableStep(insertColumn)},
+        [DECMD.INSERTROW]: {status: inCell, run: tableStep(insertRow)},
         [DECMD.INSERTTABLE]: {run: function (value) {
             const size = Array.isArray(value) ? value : [];
             return insertTable(Number(size[0]) || 2, Number(size[1]) || 2);
@@ -1593,12 +2067,12 @@
             run: toggleAbsolute,
         },
         [DECMD.MERGECELLS]: {
-            status: function () { return enabledIf(selectedCells().length > 1); },
-            run: mergeCells,
+            status: function () { return enabledIf(!!mergeableCells()); },
+            run: tableStep(mergeCells),
         },
         [DECMD.ORDERLIST]: editing('insertOrderedList', latching),
         [DECMD.OUTDENT]: editing('outdent'),
-        [DECMD.REDO]: editing('redo', {history: true}),
+        [DECMD.REDO]: {status: editing('redo').status, run: function () { return historyCommand('redo'); }},
         [DECMD.REMOVEFORMAT]: editing('removeFormat'),
         [DECMD.SELECTALL]: editing('selectAll'),
         [DECMD.SEND_BACKWARD]: {status: onAbsolute, run: function () { return zOrder('backward'); }},
@@ -1613,11 +2087,11 @@
         [DECMD.SETFONTSIZE]: editing('fontSize', {argument: sizeArgument}),
         [DECMD.SETFORECOLOR]: editing('foreColor'),
         [DECMD.SPLITCELL]: {
-            status: function () { const cell = currentCell(); return enabledIf(!!cell && cell.colSpan > 1); },
-            run: splitCell,
+            status: function () { return enabledIf(!!splittable(currentCell())); },
+            run: tableStep(splitCell),
         },
         [DECMD.UNDERLINE]: editing('underline', latching),
-        [DECMD.UNDO]: editing('undo', {history: true}),
+        [DECMD.UNDO]: {status: editing('undo').status, run: function () { return historyCommand('undo'); }},
         [DECMD.UNLINK]: editing('unlink'),
         [DECMD.UNORDERLIST]: editing('insertUnorderedList', latching),
     };
@@ -1749,6 +2223,39 @@
             });
         },
         setDirty: function (v) { state.dirty = !!v; return true; },
+        // Border dragging: [kind, x0, y0, x1, y1, ...] for the table (kind 0 none, 1 row border,
+        // 2 column border; one direction pair per cell).
+        tableBorderHitTest: function (table, x, y) {
+            return run(function () { return borderHitTest(inp(table), Number(x), Number(y)); });
+        },
+        // The same for the table under the view's point, that table first: [table, kind, ...].
+        tableBorderAt: function (x, y) {
+            return run(function () {
+                const table = tableOfElement(document.elementFromPoint(Number(x), Number(y)));
+                return table ? [table].concat(borderHitTest(table, Number(x), Number(y))) : [null, 0];
+            });
+        },
+        freezeCellSizes: function (table) { return run(function () { return freezeCellSizes(inp(table)); }); },
+        // [width, height, ...] per cell, each attribute read as a whole number (0 when none).
+        cellSizes: function (table) {
+            return run(function () {
+                const flat = [];
+                for (const c of tableCells(inp(table))) {
+                    flat.push(parseInt(c.getAttribute('width'), 10) || 0, parseInt(c.getAttribute('height'), 10) || 0);
+                }
+                return flat;
+            });
+        },
+        // Sets each cell's size from [width, height, ...]; a cell that refuses is passed over.
+        setCellSizes: function (table, sizes) {
+            return run(function () {
+                const cells = tableCells(inp(table));
+                for (let i = 0; i < cells.length && 2 * i + 1 < sizes.length; i++) {
+                    try { setSize(cells[i], String(sizes[2 * i]), String(sizes[2 * i + 1])); } catch (e) { /* next */ }
+                }
+                return true;
+            });
+        },
         status: function (cmd) { try { return status(cmd); } catch (e) { return DECMDF.NOTSUPPORTED; } },
         // Many commands' status and the outputs of some reading commands at once: {s: {cmd: status},
         // v: {cmd: value}}; a read that fails is left out of v.

@@ -12,6 +12,7 @@
 #include "engine/QelDHTMLLib.h"
 #include "page/ElementDialogs.h"
 #include "page/ElementInsertion.h"
+#include "page/TableCommands.h"
 #include "page/UnitChild.h"
 #include "platform/Errors.h"
 #include "platform/Prompter.h"
@@ -85,6 +86,7 @@ DesignCommands::DesignCommands(TFormChild& page) : QObject(&page), Page(page) {
     setObjectName(QStringLiteral("DesignCommands"));
     CreateEditMenu();
     CreateFormatMenu();
+    MenuTable = (new TableCommands(Page, this))->Menu();
     CreateElementMenu();
     CreateToolsMenu();
     CreatePopupMenu();

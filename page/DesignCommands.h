@@ -30,8 +30,8 @@ public:
     // The menus are the page's own widgets; the context menu is the page's DesignPopupMenu().
     explicit DesignCommands(TFormChild& page);
 
-    // "&Edit", "F&ormat", "E&lement", "&Tools", in menu-bar order.
-    QList<QMenu*> Menus() const { return {MenuEdit, MenuFormat, MenuElement, MenuTools}; }
+    // "&Edit", "F&ormat", "T&able", "E&lement", "&Tools", in menu-bar order.
+    QList<QMenu*> Menus() const { return {MenuEdit, MenuFormat, MenuTable, MenuElement, MenuTools}; }
 
     // Cut, then Paste twice; each step is waited for before the next.
     void Duplicate();
@@ -82,6 +82,7 @@ private:
     QMenu* MenuFormat = nullptr;
     QMenu* MenuElement = nullptr;
     QMenu* MenuTools = nullptr;
+    QMenu* MenuTable = nullptr;  // the table commands' menu
     QHash<QAction*, Rule> Rules;
     QList<QAction*> FontSizes;
     QList<QAction*> BlockFormats;

@@ -188,9 +188,9 @@ QString TFormChild::StatusPanelText(int index) const {
 }
 
 QList<QMenu*> TFormChild::DesignMenus() const {
-    const QList<QMenu*> design = PageCommands->Menus();  // Edit, Format, Element, Tools
-    return {design.at(0), PageInsertion->InsertMenu(), design.at(1),
-            design.at(2), PageInsertion->FormMenu(),   design.at(3)};
+    const QList<QMenu*> design = PageCommands->Menus();  // Edit, Format, Table, Element, Tools
+    return {design.at(0), PageInsertion->InsertMenu(), design.at(1), design.at(2),
+            design.at(3), PageInsertion->FormMenu(),   design.at(4)};
 }
 
 QList<QMenu*> TFormChild::PageMenus() const {

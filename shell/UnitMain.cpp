@@ -17,6 +17,7 @@
 #include "dialogs/PropertyDialogs.h"
 #include "engine/DHTMLEdit.h"
 #include "engine/QelDHTMLLib.h"
+#include "page/TableBorderDrag.h"
 #include "page/UnitChild.h"
 #include "platform/Application.h"
 #include "platform/Errors.h"
@@ -110,6 +111,7 @@ TFormQuenlockPlovane2::TFormQuenlockPlovane2(QWidget* parent)
 
     new DesignKeyRouter(
         *menuBar(), [this] { return ActivePage(); }, this);
+    new TableBorderDrag([this] { return ActivePage(); }, this);
 
     LoadPlacement();
     LoadToolbarLayout();

@@ -1,18 +1,23 @@
 // Speed of the engine: a bridge round trip, the command status a toolbar refresh reads, one whole
 // refresh of the main frame's toolbars on a 500 KB page, reading DocumentHTML of a 500 KB page, and loading
-// that page through DesignLoadFile against a bare QWebEngineView load of the same file.
+// that page through DesignLoadFile against a bare QWebEngineView load of the same file, and the
+// table border test of one mouse move.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
 #include <QMainWindow>
 #include <QTemporaryDir>
 #include <QWebEngineScript>
 #include <QWebEngineView>
+#include <algorithm>
 #include <memory>
+#include <vector>
 
+#include "dom/QelDOMTools.h"
 #include "engine/DHTMLEdit.h"
 #include "engine/EngineBridge.h"
 #include "engine/QelDHTMLLib.h"
@@ -131,6 +136,33 @@ BENCHMARK(BareViewLoadAndAnswer500KB)
     ->ReportAggregatesOnly(true);
 
 }  // namespace
+
+// One mouse move over a 50 x 50 table while no drag runs: the table under the mouse and the border
+// test at that point, in one call into the engine. The points step across a row, so cells, borders
+// and spacing all come up.
+void TableBorderHitTest50x50(benchmark::State& state) {
+    QString page = "<body style=\"margin:0\"><table id=t border=1 cellspacing=2 cellpadding=1>";
+    for (int r = 0; r < 50; ++r) {
+        page += "<tr>";
+        for (int c = 0; c < 50; ++c) page += "<td>x</td>";
+        page += "</tr>";
+    }
+    DesignSetHTML(Edit.get(), page + "</table></body>", false);
+    const DomRef document = Edit->DOM();
+    int x = 0;
+    std::vector<qint64> moves;  // nanoseconds per move
+    QElapsedTimer clock;
+    for (auto _ : state) {
+        x = (x + 3) % 700;
+        clock.start();
+        benchmark::DoNotOptimize(TableBorderAt(document, QPoint(x, 40)));
+        moves.push_back(clock.nsecsElapsed());
+    }
+    std::sort(moves.begin(), moves.end());
+    // The figure asked for: the median of the single moves, which a rare slow move does not shift.
+    state.counters["move_median_ms"] = moves.empty() ? 0.0 : double(moves[moves.size() / 2]) / 1e6;
+}
+BENCHMARK(TableBorderHitTest50x50)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");

@@ -153,10 +153,9 @@ TEST_F(ToolbarsTest, AButtonRunsItsMenuCommandOnlyWhenTheMenuWouldShowItEnabled)
 
     // Commands the page does not have yet show no button.
     for (const char* shown : {"TBBold", "TBCut", "TBSearch", "TBShowBorders", "TBFontStyle", "TBPageColor",
-                              "TBInsertImage", "TBInsertScript"})
+                              "TBInsertImage", "TBInsertScript", "TBInsertColumn", "TBMergeCells"})
         EXPECT_TRUE(Item(shown)->isVisible()) << shown;
-    for (const char* hidden : {"TBInsertColumn", "TBMergeCells", "TBSpellCheck"})
-        EXPECT_FALSE(Item(hidden)->isVisible()) << hidden;
+    for (const char* hidden : {"TBSpellCheck"}) EXPECT_FALSE(Item(hidden)->isVisible()) << hidden;
 }
 
 TEST_F(ToolbarsTest, TheSizeBoxSetsTheHtmlSizeOfItsPosition) {
