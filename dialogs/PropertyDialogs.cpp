@@ -1,5 +1,6 @@
 #include "dialogs/PropertyDialogs.h"
 
+#include "dialogs/MetaAndFormDialogs.h"
 #include "dialogs/UnitDOMBody.h"
 #include "dialogs/UnitDOMComment.h"
 #include "dialogs/UnitEditMarkup.h"
@@ -19,6 +20,8 @@ void RegisterPropertyDialogs() {
     insert.EditComment = &EditComment;
     insert.ChooseActiveXControl = &ChooseActiveXControl;
     insert.EditMarkup = &EditMarkup;
+
+    RegisterMetaAndFormDialogs();
 }
 
 }  // namespace plovane
