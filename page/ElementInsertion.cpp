@@ -307,7 +307,7 @@ void ElementInsertion::InsertAnchor() {
     document.Call(QStringLiteral("execCommand"), {QStringLiteral("UnBookmark")});
     const QString trimmed = name->trimmed();
     if (!trimmed.isEmpty())
-        document.Call(QStringLiteral("execCommand"), {QStringLiteral("CreateBookmark"), trimmed});
+        document.Call(QStringLiteral("execCommand"), {QStringLiteral("CreateBookmark"), false, trimmed});
 }
 
 // A selected picture or control only loses its selection: the list forms around the text.
