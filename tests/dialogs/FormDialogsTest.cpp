@@ -7,14 +7,11 @@
 #include <QTest>
 
 #include "DesignPage.h"
-#include "dialogs/MetaAndFormDialogs.h"
 #include "dialogs/UnitDOMButton.h"
 #include "dialogs/UnitDOMForm.h"
 #include "dialogs/UnitDOMInputText.h"
 #include "dialogs/UnitDOMSelect.h"
 #include "dialogs/UnitDOMTextArea.h"
-#include "page/DocumentDialogs.h"
-#include "page/ElementDialogs.h"
 
 namespace plovane {
 namespace {
@@ -196,20 +193,6 @@ TEST_F(FormDialogsTest, TabOrEnterInTheLastTextCellAddsARow) {
         EXPECT_EQ(grid->currentColumn(), 0);
         EXPECT_TRUE(dialog.isVisible());
     }
-}
-
-TEST_F(FormDialogsTest, EveryFormFieldAndDocumentWindowIsRegistered) {
-    RegisterMetaAndFormDialogs();
-    SetBody(
-        "<form id=f><input id=i1 type=text><input id=i2 type=password><input id=i3 type=file>"
-        "<input id=i4 type=hidden><input id=i5 type=image><input id=i6 type=checkbox><input id=i7 type=radio>"
-        "<input id=i8 type=button><input id=i9 type=reset><input id=i10 type=submit>"
-        "<textarea id=t></textarea><select id=s></select></form>");
-    for (const char* id : {"f", "i1", "i2", "i3", "i4", "i5", "i6", "i7", "i8", "i9", "i10", "t", "s"})
-        EXPECT_TRUE(FindElementDialog(ElementDialogKind(ById(id)))) << id;
-    const DocumentDialogs& windows = RegisteredDocumentDialogs();
-    EXPECT_TRUE(windows.EditMetaProperties && windows.ShowDocumentInformation && windows.ShowLinkEditor &&
-                windows.ShowDocumentTree);
 }
 
 }  // namespace

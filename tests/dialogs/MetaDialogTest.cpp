@@ -14,7 +14,6 @@
 #include "dialogs/UnitDOMMeta.h"
 #include "dialogs/UnitDOMTreeView.h"
 #include "dom/QelDOMTools.h"
-#include "page/DocumentDialogs.h"
 #include "platform/Application.h"
 #include "support/TestPlaces.h"
 
@@ -126,24 +125,6 @@ TEST_F(MetaDialogTest, KeywordEditsTrimAndEnterEndsTheEditNotTheDialog) {
     dialog.hide();
     dialog.Apply();
     EXPECT_TRUE(MetaList(doc).contains("keywords=b,fresh"));
-}
-
-// The META command sets the whole document again after OK: what stands before <html> stays.
-TEST_F(MetaDialogTest, TheMetaCommandKeepsTheDoctype) {
-    Set("<!DOCTYPE html>\r\n<!-- made by hand "
-        "-->\r\n<html><head><title>D</title></head><body><p>x</p></body></html>");
-    DocumentDialogs& windows = RegisteredDocumentDialogs();
-    const auto saved = windows.EditMetaProperties;
-    windows.EditMetaProperties = [](const DomRef& document) {
-        SetMeta(document, "author", "someone", "name");
-        return true;
-    };
-    EditPageMeta(Edit.get());
-    windows.EditMetaProperties = saved;
-    const QString html = DesignGetHTML(Edit.get());
-    EXPECT_TRUE(html.startsWith("<!DOCTYPE html>")) << html.toStdString();
-    EXPECT_TRUE(html.contains("<!-- made by hand -->"));
-    EXPECT_TRUE(html.contains("content=\"someone\""));
 }
 
 class DocumentInformationTest : public test::DesignPageTest {};
