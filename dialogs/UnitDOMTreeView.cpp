@@ -48,7 +48,6 @@ TFormDOMTreeView::TFormDOMTreeView(QWidget* parent)
         auto* box = new QTextEdit;
         box->setObjectName(QString::fromLatin1(boxNames[i]));
         box->setReadOnly(true);
-        box->setLineWrapMode(QTextEdit::NoWrap);
         box->setFont(QFont(QStringLiteral("Courier New"), 10));
         Boxes->addWidget(box);
     }
