@@ -168,11 +168,14 @@ QString TFormChild::StatusPanelText(int index) const {
     return Panels.value(index) ? Panels.at(index)->text() : QString();
 }
 
-QList<QMenu*> TFormChild::PageMenus() const {
-    if (CurrentTab() != TabEdit) return {};
+QList<QMenu*> TFormChild::DesignMenus() const {
     const QList<QMenu*> design = PageCommands->Menus();  // Edit, Format, Element, Tools
     return {design.at(0), PageInsertion->InsertMenu(), design.at(1),
             design.at(2), PageInsertion->FormMenu(),   design.at(3)};
+}
+
+QList<QMenu*> TFormChild::PageMenus() const {
+    return CurrentTab() == TabEdit ? DesignMenus() : QList<QMenu*>();
 }
 
 TFormChild::Tab TFormChild::CurrentTab() const { return Tab(PageControl->currentIndex()); }

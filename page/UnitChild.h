@@ -65,6 +65,8 @@ public:
     QMenu* DesignPopupMenu() const { return PopupMenuDesign; }
     DesignCommands* Commands() const { return PageCommands; }
     ElementInsertion* Insertion() const { return PageInsertion; }
+    // The design view's menus in menu-bar order: Edit, Insert, Format, Element, Form, Tools.
+    QList<QMenu*> DesignMenus() const;
     // The menus the frame shows for this page while it is active: the design menus on the Editor tab.
     QList<QMenu*> PageMenus() const;
     // The element below the mouse at the last mouse move in the design view, or none.
