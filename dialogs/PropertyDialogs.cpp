@@ -1,5 +1,6 @@
 #include "dialogs/PropertyDialogs.h"
 
+#include "dialogs/MetaAndFormDialogs.h"
 #include "dialogs/UnitDOMBody.h"
 #include "dialogs/UnitDOMComment.h"
 #include "dialogs/UnitDOMTable.h"
@@ -26,6 +27,8 @@ void RegisterPropertyDialogs() {
     insert.ChooseActiveXControl = &ChooseActiveXControl;
     insert.EditMarkup = &EditMarkup;
     insert.TableWizard = [] { return RunTableWizard(/*cellForm=*/true); };
+
+    RegisterMetaAndFormDialogs();
 }
 
 }  // namespace plovane

@@ -71,6 +71,13 @@ void RemoveAttr(const DomRef& element, const QString& name) {
     element.Call(QStringLiteral("removeAttribute"), {name, 0});
 }
 
+void SetBoolAttr(const DomRef& element, const QString& name, bool on) {
+    if (on)
+        element.Call(QStringLiteral("setAttribute"), {name, name.toLower(), 0});
+    else
+        RemoveAttr(element, name);
+}
+
 void RemoveElement(const DomRef& element) { element.Call(QStringLiteral("removeNode"), {true}); }
 
 QString GetStyleOrAttr(const DomRef& element, const QString& attributeName, const QString& styleName) {
@@ -304,13 +311,27 @@ void SetMeta(const DomRef& document, const QString& key, const QString& content,
              const QString& attributeName) {
     const DomRef head = DocumentHead(document);
     const DomRef list = Tags(head, QStringLiteral("META"));
-    for (int i = Length(list) - 1; i >= 0; --i) {
+    QList<DomRef> found;
+    const int count = Length(list);
+    for (int i = 0; i < count; ++i) {
         const DomRef item = Item(list, i);
-        if (GetAttr(item, attributeName).compare(key, Qt::CaseInsensitive) == 0)
-            item.Call(QStringLiteral("removeNode"));
+        if (GetAttr(item, attributeName).compare(key, Qt::CaseInsensitive) == 0) found << item;
     }
+    // The charset a content-type META declares counts only within the page's first 1024 bytes, so
+    // that META keeps its place, and a new one goes first in the head.
+    const bool declaresCharset = key.compare(QLatin1String("content-type"), Qt::CaseInsensitive) == 0;
+    if (declaresCharset && !content.isEmpty() && !found.isEmpty()) {
+        SetAttr(found.takeFirst(), QStringLiteral("content"), content);
+        for (const DomRef& item : found) item.Call(QStringLiteral("removeNode"));
+        return;
+    }
+    for (const DomRef& item : found) item.Call(QStringLiteral("removeNode"));
     if (content.isEmpty()) return;
-    head.Call(QStringLiteral("appendChild"), {CreateMeta(document, attributeName, key, content)});
+    const DomRef meta = CreateMeta(document, attributeName, key, content);
+    if (declaresCharset)
+        head.Call(QStringLiteral("insertAdjacentElement"), {QStringLiteral("afterBegin"), meta});
+    else
+        head.Call(QStringLiteral("appendChild"), {meta});
 }
 
 DomRef CreateMeta(const DomRef& document, const QString& attributeName, const QString& key,
@@ -376,8 +397,13 @@ qint64 TotalImageBytes(const DomRef& document) {
     const DomRef images = document.Ref(QStringLiteral("images"));
     qint64 total = 0;
     const int count = Length(images);
-    for (int i = 0; i < count; ++i)
-        total += Item(images, i).Get(QStringLiteral("fileSize")).ToString().toLongLong();
+    for (int i = 0; i < count; ++i) {
+        const DomRef image = Item(images, i);
+        // A picture from the network is not fetched to be counted; one that cannot be read adds nothing.
+        if (!QUrl(image.Text(QStringLiteral("src"))).isLocalFile()) continue;
+        const qint64 size = image.Get(QStringLiteral("fileSize")).ToString().toLongLong();
+        if (size > 0) total += size;
+    }
     return total;
 }
 

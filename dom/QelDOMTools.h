@@ -18,6 +18,9 @@ bool HasTagName(const DomRef& element, const QString& tag);   // false for an em
 QString GetAttr(const DomRef& element, const QString& name);  // as written; absent gives ""
 void SetAttr(const DomRef& element, const QString& name, const QString& value);  // "" removes
 void RemoveAttr(const DomRef& element, const QString& name);
+// A boolean attribute (checked, readOnly, disabled, multiple): present means true to the engine
+// whatever its text, "false" included, so false removes it and true writes it as name="name".
+void SetBoolAttr(const DomRef& element, const QString& name, bool on);
 void RemoveElement(const DomRef& element);
 // The style value when set, else the attribute.
 QString GetStyleOrAttr(const DomRef& element, const QString& attributeName, const QString& styleName);
@@ -80,6 +83,8 @@ DomRef DocumentHead(const DomRef& document);  // abandons with "DOM does not hav
 QString GetMeta(const DomRef& document, const QString& key, const QString& fallback,
                 const QString& attributeName);
 // Removes every META with the key; a non-empty content adds one new META as the head's last child.
+// A content-type META, which declares the charset, is changed in place instead (the first one keeps
+// its place, the others go), and a new one is the head's first child.
 void SetMeta(const DomRef& document, const QString& key, const QString& content,
              const QString& attributeName);
 DomRef CreateMeta(const DomRef& document, const QString& attributeName, const QString& key,
@@ -92,6 +97,8 @@ void SetPageColor(const DomRef& document, const QColor& colour);
 int CountWords(const DomRef& document);
 int CountWordCharacters(const DomRef& document);
 int CountSentences(const DomRef& document);
+// The bytes of the pictures read from local files; pictures from the network and missing files
+// count nothing.
 qint64 TotalImageBytes(const DomRef& document);
 
 }  // namespace plovane

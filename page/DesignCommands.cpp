@@ -10,6 +10,7 @@
 #include "dom/QelDOMTools.h"
 #include "engine/DHTMLEdit.h"
 #include "engine/QelDHTMLLib.h"
+#include "page/DocumentDialogs.h"
 #include "page/ElementDialogs.h"
 #include "page/ElementInsertion.h"
 #include "page/TableCommands.h"
@@ -430,6 +431,22 @@ void DesignCommands::CreateToolsMenu() {
     MenuTools = NewMenu(&Page, "MITools", QStringLiteral("&Tools"));
     Add(MenuTools, "MITidyHTML", QStringLiteral("Tidy HTML"), [this] { TidyHTML(); });
     Add(MenuTools, "MITidyOptions", QStringLiteral("Tidy Options..."), [this] { ShowTidyOptions(&Page); });
+    MenuTools->addSeparator();
+    using Window = std::function<bool(const DomRef&)>;
+    const DocumentDialogs& windows = RegisteredDocumentDialogs();
+    const auto onDocument = [this](const char* name, const QString& caption, const Window& window) {
+        Add(
+            MenuTools, name, caption, [this, &window] { window(Page.ReadyDocument()); },
+            [&window] { return bool(window); });
+    };
+    onDocument("MIDocumentStatistics", QStringLiteral("Document Statistics..."),
+               windows.ShowDocumentInformation);
+    Add(
+        MenuTools, "MIMETAEditor", QStringLiteral("META Tag Editor... (Internal)"),
+        [this] { EditPageMeta(Edit()); }, [&windows] { return bool(windows.EditMetaProperties); });
+    onDocument("MIHyperLinkEditor", QStringLiteral("HyperLink Editor... (Internal)"), windows.ShowLinkEditor);
+    onDocument("MIDOMTreeExplorer", QStringLiteral("Document Tree Explorer... (Internal)"),
+               windows.ShowDocumentTree);
 }
 
 void DesignCommands::CreatePopupMenu() {
