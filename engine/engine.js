@@ -1775,7 +1775,8 @@
 
     listen();
     observe();
-    // Editing on before the document is first laid out, so that it is laid out once, not a second
-    // time when it is made ready.
-    document.designMode = 'on';
+    // The design view's document (the one page with the engine's event channel) is made editable
+    // before it is first laid out, so that it is laid out once, not a second time when it is made
+    // ready. The browser control's pages stay as they are.
+    if (typeof qt !== 'undefined' && qt.webChannelTransport) document.designMode = 'on';
 })();
