@@ -125,6 +125,7 @@ TDHTMLEdit::TDHTMLEdit(QWidget* parent) : QWidget(parent) {
     // The bridge fails its calls from now on; a load in progress ends as failed.
     connect(Engine, &EngineBridge::PageLost, this, [this] {
         PageGone = true;
+        Recovering = true;
         if (IsBusy) FinishLoad(false);
     });
     WebView->installEventFilter(this);
@@ -153,50 +154,81 @@ void TDHTMLEdit::StartLoad(const QByteArray& data, const QString& mimeType, cons
     Page->setContent(data, mimeType, url);
 }
 
-void TDHTMLEdit::LoadFinished(bool) {
+void TDHTMLEdit::LoadFinished(bool ok) {
     // A load that a newer one interrupted finishes too; only the last one counts.
     if (!IsBusy || Page->isLoading()) return;
-    CheckReady(false);
-}
-
-// The document is ready when engine.js is in it and it has loaded. A load that a crash or a newer
-// load cut short may report its end before the right document is there, so a document that is not
-// ready yet gets one more look a little later before the load counts as failed.
-void TDHTMLEdit::CheckReady(bool lastLook) {
+    // After a crash of the page's process the engine does not always put engine.js into the next
+    // documents; until a document has it by itself again, each load is looked at.
+    if (!ok || Recovering) {
+        CheckReady(false);
+        return;
+    }
+    // A load that went well has its whole document, and engine.js went in when it was parsed. The
+    // ready script's answer is not waited for: after a load the page renders the whole document
+    // before it answers, which costs more than the load itself on a large page, and Chromium runs
+    // the scripts of a world in the order they are sent, so every later call finds the document
+    // ready. Should engine.js be missing after all, it is put in then.
     const quint64 serial = LoadSerial;
-    const QString script =
-        QString(
-            "(function () {"
-            "  if (!window.PlovaneEngine)"
-            "    return document.readyState === 'complete' ? 'bare' : 'missing';"
-            "  if (document.readyState !== 'complete') return 'loading';"
-            "  PlovaneEngine.ready(%5);"
-            "  PlovaneEngine.setDirty(%1);"
-            "  PlovaneEngine.setOptions({details: %2, borders: %3, snapToGrid: %4});"
-            "  return 'ready';"
-            "})()")
-            .arg(DirtyAfterLoad ? "true" : "false", Details ? "true" : "false", Borders ? "true" : "false",
-                 Snap ? "true" : "false", EngineBridge::Quote(Declaration));
     QPointer<TDHTMLEdit> self(this);
     Page->runJavaScript(
-        script, QWebEngineScript::ApplicationWorld, [self, serial, lastLook](const QVariant& answer) {
-            if (!self || serial != self->LoadSerial || !self->IsBusy) return;
-            const QString state = answer.toString();
-            if (state == "ready") {
-                self->FinishLoad(true);
-            } else if (state == "bare" && !lastLook) {
-                // After a crash of the page's process the engine does not always put its script into
-                // the next document; it is put in by hand then.
-                self->Page->runJavaScript(EngineWorldScript(), QWebEngineScript::ApplicationWorld);
-                self->CheckReady(true);
-            } else if (lastLook) {
-                self->FinishLoad(false);
-            } else {
-                QTimer::singleShot(1500, self, [self, serial] {
-                    if (self && self->IsBusy && serial == self->LoadSerial) self->CheckReady(true);
-                });
-            }
+        ReadyScript(false), QWebEngineScript::ApplicationWorld, [self, serial](const QVariant& answer) {
+            if (!self || serial != self->LoadSerial) return;
+            if (answer.toString() == "bare")
+                self->Page->runJavaScript(self->ReadyScript(true), QWebEngineScript::ApplicationWorld);
+            else if (answer.toString() != "ready")
+                self->Failed = true;
         });
+    FinishLoad(true);
+}
+
+QString TDHTMLEdit::ReadyScript(bool withEngine) const {
+    const QString engine =
+        withEngine ? "if (!window.PlovaneEngine) (function () {\n" + EngineWorldScript() + "\n})();"
+                   : QString();
+    return QString(
+               "(function () {"
+               "  %6"
+               "  if (!window.PlovaneEngine)"
+               "    return document.readyState === 'complete' ? 'bare' : 'missing';"
+               "  if (document.readyState !== 'complete') return 'loading';"
+               "  PlovaneEngine.ready(%5);"
+               "  PlovaneEngine.setDirty(%1);"
+               "  PlovaneEngine.setOptions({details: %2, borders: %3, snapToGrid: %4});"
+               "  return 'ready';"
+               "})()")
+        .arg(DirtyAfterLoad ? "true" : "false", Details ? "true" : "false", Borders ? "true" : "false",
+             Snap ? "true" : "false", EngineBridge::Quote(Declaration), engine);
+}
+
+// A load that did not go well may still have given a document: it is ready when engine.js is in it
+// and it has loaded. A load that a crash or a newer load cut short may report its end before the
+// right document is there, so a document that is not ready yet gets one more look a little later
+// before the load counts as failed.
+void TDHTMLEdit::CheckReady(bool lastLook) {
+    const quint64 serial = LoadSerial;
+    QPointer<TDHTMLEdit> self(this);
+    Page->runJavaScript(ReadyScript(false), QWebEngineScript::ApplicationWorld,
+                        [self, serial, lastLook](const QVariant& answer) {
+                            if (!self || serial != self->LoadSerial || !self->IsBusy) return;
+                            const QString state = answer.toString();
+                            if (state == "ready") {
+                                if (!lastLook) self->Recovering = false;
+                                self->FinishLoad(true);
+                            } else if (state == "bare" && !lastLook) {
+                                // After a crash of the page's process the engine does not always put its
+                                // script into the next document; it is put in by hand then.
+                                self->Page->runJavaScript(EngineWorldScript(),
+                                                          QWebEngineScript::ApplicationWorld);
+                                self->CheckReady(true);
+                            } else if (lastLook) {
+                                self->FinishLoad(false);
+                            } else {
+                                QTimer::singleShot(1500, self, [self, serial] {
+                                    if (self && self->IsBusy && serial == self->LoadSerial)
+                                        self->CheckReady(true);
+                                });
+                            }
+                        });
 }
 
 void TDHTMLEdit::FinishLoad(bool ok) {

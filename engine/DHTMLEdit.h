@@ -153,6 +153,9 @@ private:
     void StartLoad(const QByteArray& data, const QString& mimeType, const QString& documentUrl, bool dirty);
     void LoadFinished(bool ok);
     void CheckReady(bool lastLook);
+    // Makes the loaded document the engine's (engine.js ready, this load's dirty state and options);
+    // withEngine also puts engine.js in when the document lacks it. Answers "ready" when it did.
+    QString ReadyScript(bool withEngine) const;
     void FinishLoad(bool ok);
     void ApplyOptions();
     void Dispatch(const QString& kind, const QVariantList& arguments);
@@ -188,6 +191,7 @@ private:
     bool Failed = false;
     bool PageGone = false;  // the page's process ended after the document was shown
     bool DirtyAfterLoad = false;
+    bool Recovering = false;  // the page's process ended; its next document may lack engine.js
     QString Declaration;
     bool Details = false;
     bool Borders = false;

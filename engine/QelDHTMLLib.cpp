@@ -62,20 +62,25 @@ void DesignNew(TDHTMLEdit* edit) {
     WaitUntilReady(edit);
 }
 
+// Every refusal leaves the empty document of DesignNew. A file that loads replaces the document
+// directly: an empty document first would cost a whole load of its own.
 void DesignLoadFile(TDHTMLEdit* edit, const QString& path) {
-    DesignNew(edit);
+    WaitUntilReady(edit);
+    const auto refuse = [edit](const QString& message) {
+        DesignNew(edit);
+        RaiseMessage(message);
+    };
     const QFileInfo file(path);
-    if (!file.exists()) RaiseMessage(QString("\"%1\" does not exists.").arg(path));
-    if (file.size() > LargestEditableFile)
-        RaiseMessage(QString("The file \"%1\" it too big to edit.").arg(path));
+    if (!file.exists()) refuse(QString("\"%1\" does not exists.").arg(path));
+    if (file.size() > LargestEditableFile) refuse(QString("The file \"%1\" it too big to edit.").arg(path));
     const QString failed = QString("Error while loading \"%1\"\n\nThis file can not be loaded.").arg(path);
     try {
         edit->LoadDocument(path, false);
         WaitUntilReady(edit);
     } catch (const EngineError&) {
-        RaiseMessage(failed);
+        refuse(failed);
     }
-    if (edit->LoadFailed()) RaiseMessage(failed);
+    if (edit->LoadFailed()) refuse(failed);
 }
 
 void DesignSaveFile(TDHTMLEdit* edit, const QString& path) {

@@ -1043,19 +1043,23 @@
             (n.systemId ? (n.publicId ? ' "' : ' SYSTEM "') + n.systemId + '"' : '') + '>';
     }
 
-    // The nodes Chromium's markup would not give back as they are, with their ancestors.
-    function nodesWrittenHere(doc, caretNode) {
+    // The nodes Chromium's markup would not give back as they are, with their ancestors, and the
+    // ancestors of the caret's place. Only a document whose markup holds a carriage return is walked
+    // through; attribute values are read only then, as that costs on a large page.
+    function nodesWrittenHere(doc, rootMarkup, caretNode) {
         const here = new Set();
         function withAncestors(n) {
             for (let p = n; p && !here.has(p); p = p.parentNode) here.add(p);
         }
         if (caretNode) withAncestors(caretNode);
+        for (const el of Array.from(doc.querySelectorAll('pre, textarea, listing')))
+            if (losesLeadingBreak(el)) withAncestors(el);
+        if (rootMarkup.indexOf('\r') < 0) return here;
         const walker = doc.createTreeWalker(doc, NodeFilter.SHOW_ELEMENT | NodeFilter.SHOW_TEXT);
         for (let n = walker.nextNode(); n; n = walker.nextNode()) {
             if (n.nodeType === 3) {
                 if (n.data.indexOf('\r') >= 0 && !isRawTextParent(n.parentNode)) withAncestors(n);
-            } else {
-                if (losesLeadingBreak(n)) withAncestors(n);
+            } else if (n.hasAttributes()) {
                 const attributes = n.attributes;
                 for (let i = 0; i < attributes.length; i++)
                     if (attributes[i].value.indexOf('\r') >= 0) { withAncestors(n); break; }
@@ -1089,6 +1093,7 @@
         this.place = marker === null ? null : caretPlace(doc);
         this.placed = false;
         this.here = null;
+        this.decorated = !!doc.querySelector('[data-plovane-editor]');
     }
     Writer.prototype.putMarker = function () {
         if (this.placed) return;
@@ -1124,7 +1129,7 @@
     Writer.prototype.element = function (el) {
         if (isEditorArtefact(el)) return;
         if (!this.here.has(el)) {
-            this.parts.push(cleanMarkup(el, true));
+            this.parts.push(this.decorated ? cleanMarkup(el, true) : el.outerHTML);
             return;
         }
         // The start tag as Chromium writes it, from a copy without children.
@@ -1143,15 +1148,9 @@
     };
     Writer.prototype.document = function (doc) {
         const root = doc.documentElement;
-        let rootMarkup = !this.place && root ? cleanMarkup(root, true) : null;
-        const plain = rootMarkup !== null && rootMarkup.indexOf('\r') < 0 &&
-            !Array.prototype.some.call(doc.querySelectorAll('pre, textarea, listing'), losesLeadingBreak);
-        if (plain) {
-            this.here = new Set();
-        } else {
-            rootMarkup = null;
-            this.here = nodesWrittenHere(doc, this.place && this.place.node);
-        }
+        let rootMarkup = root ? cleanMarkup(root, true) : '';
+        this.here = nodesWrittenHere(doc, rootMarkup, this.place && this.place.node);
+        if (this.here.has(root)) rootMarkup = null;
         const kids = doc.childNodes;
         const atDocument = this.place && this.place.node === doc;
         for (let i = 0; i < kids.length; i++) {
@@ -2381,4 +2380,8 @@
 
     listen();
     observe();
+    // The design view's document (the one page with the engine's event channel) is made editable
+    // before it is first laid out, so that it is laid out once, not a second time when it is made
+    // ready. The browser control's pages stay as they are.
+    if (typeof qt !== 'undefined' && qt.webChannelTransport) document.designMode = 'on';
 })();

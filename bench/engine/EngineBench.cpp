@@ -1,7 +1,7 @@
 // Speed of the engine: a bridge round trip, the command status a toolbar refresh reads, one whole
-// refresh of the main frame's toolbars on a 500 KB page, reading DocumentHTML of a 500 KB page, and loading
-// that page through DesignLoadFile against a bare QWebEngineView load of the same file, and the
-// table border test of one mouse move.
+// refresh of the main frame's toolbars on a 500 KB page, reading DocumentHTML of a 500 KB page (plain
+// and with the caret marker), setting it back, loading that page through DesignLoadFile against a
+// bare QWebEngineView load of the same file, and the table border test of one mouse move.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -96,6 +96,35 @@ void DocumentHtmlRead500KB(benchmark::State& state) {
 }
 BENCHMARK(DocumentHtmlRead500KB)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
+// What the source view asks for when it opens: the text with the caret marker, the caret deep in the page.
+void DocumentHtmlWithCaretMarker500KB(benchmark::State& state) {
+    DesignLoadFile(Edit.get(), BigPage);
+    Edit->Bridge().Evaluate(
+        "(function () { const n = document.getElementById('p2000').firstChild; const r = "
+        "document.createRange();"
+        " r.setStart(n, 2); r.collapse(true); getSelection().removeAllRanges(); getSelection().addRange(r);"
+        " return ''; })()");
+    const QString marker = CaretMarker(Edit->DocumentHTML());
+    bool placed = false;
+    for (auto _ : state) benchmark::DoNotOptimize(Edit->DocumentHTMLWithCaretMarker(marker, &placed));
+    if (!placed) state.SkipWithError("the marker was not placed");
+}
+BENCHMARK(DocumentHtmlWithCaretMarker500KB)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+
+// Leaving the source view with changes: the whole text goes back into the design view.
+void DesignSetHtml500KB(benchmark::State& state) {
+    DesignLoadFile(Edit.get(), BigPage);
+    const QString text = Edit->DocumentHTML();
+    for (auto _ : state) {
+        DesignSetHTML(Edit.get(), text, true);
+        WaitUntilReady(Edit.get());
+    }
+}
+BENCHMARK(DesignSetHtml500KB)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
 void DesignLoadFile500KB(benchmark::State& state) {
     for (auto _ : state) DesignLoadFile(Edit.get(), BigPage);
 }
@@ -134,6 +163,40 @@ BENCHMARK(BareViewLoadAndAnswer500KB)
     ->Unit(benchmark::kMillisecond)
     ->Repetitions(5)
     ->ReportAggregatesOnly(true);
+
+// The two loads in turn, each timed on its own from a page at rest, so that a machine whose load
+// changes during the run weighs on both alike. After each load the page renders the new document;
+// that is waited for outside the timing, so it does not fall into the other load's time. The
+// counters give the median time of each and their ratio.
+void LoadFileAgainstBareViewInTurn500KB(benchmark::State& state) {
+    QWebEngineView view;
+    view.resize(800, 600);
+    view.show();
+    std::vector<double> design;
+    std::vector<double> bare;
+    QElapsedTimer clock;
+    for (auto _ : state) {
+        clock.start();
+        DesignLoadFile(Edit.get(), BigPage);
+        design.push_back(clock.nsecsElapsed() / 1e6);
+        Edit->Bridge().Evaluate("1");
+        clock.start();
+        LoadInBareView(view);
+        bare.push_back(clock.nsecsElapsed() / 1e6);
+        QEventLoop answer;
+        view.page()->runJavaScript("1", QWebEngineScript::ApplicationWorld,
+                                   [&](const QVariant&) { answer.quit(); });
+        answer.exec();
+    }
+    const auto median = [](std::vector<double> v) {
+        std::sort(v.begin(), v.end());
+        return v.empty() ? 0.0 : v[v.size() / 2];
+    };
+    state.counters["design_ms"] = median(design);
+    state.counters["bare_ms"] = median(bare);
+    state.counters["ratio"] = median(bare) > 0 ? median(design) / median(bare) : 0;
+}
+BENCHMARK(LoadFileAgainstBareViewInTurn500KB)->Unit(benchmark::kMillisecond)->Iterations(15);
 
 }  // namespace
 

@@ -66,6 +66,7 @@ TEST_F(EmbeddedWBTest, NavigatesWithEventsAndNoScripts) {
     EXPECT_TRUE(Browser.LocationURL().endsWith("page.htm"));
     const DomRef document = Browser.Document();
     EXPECT_EQ(document.Text("title"), "Shown");
+    EXPECT_EQ(document.Text("designMode"), "off") << "the browser shows pages, it does not edit them";
     const DomRef target = document.Call("getElementById", {"target"}).ToRef();
     EXPECT_EQ(target.Text("innerText"), "hello");
     target.Call("scrollIntoView");
