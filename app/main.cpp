@@ -1,7 +1,9 @@
 // The program: the application object and the start-up sequence.
 #include <QDir>
 #include <QFileInfo>
+#include <optional>
 
+#include "app/SourceEditorStart.h"
 #include "imaging/UnitPaint.h"
 #include "platform/Application.h"
 #include "platform/QelConsole.h"
@@ -31,16 +33,24 @@ int main(int argc, char** argv) {
     plovane::SetProcessCommandLine(AbsoluteCommandLine(QCoreApplication::arguments()));
 
     const QString frameClass = QStringLiteral("TFormQuenlockPlovane2");
-    if (plovane::HandOffToRunningInstance(frameClass,
-                                          plovane::JoinCommandLine(plovane::ProcessCommandLine().items())))
+    // "Open New Window" of the source editor starts a copy that keeps to itself.
+    const bool newInstance = qEnvironmentVariableIsSet("PLOVANE_NEW_INSTANCE");
+    qunsetenv("PLOVANE_NEW_INSTANCE");
+    if (!newInstance && plovane::HandOffToRunningInstance(
+                            frameClass, plovane::JoinCommandLine(plovane::ProcessCommandLine().items())))
         return 0;
 
     plovane::LoadLanguageFile();
     plovane::TranslateApplication();
+    plovane::RegisterSourceEditor();
     plovane::TFormQuenlockPlovane2 frame;
-    plovane::TInstanceListener listener(frameClass);
-    QObject::connect(&listener, &plovane::TInstanceListener::CommandLineReceived, &frame,
-                     &plovane::TFormQuenlockPlovane2::CommandLineReceived);
+    // A copy started on its own leaves the hand-off to the first one.
+    std::optional<plovane::TInstanceListener> listener;
+    if (!newInstance) {
+        listener.emplace(frameClass);
+        QObject::connect(&*listener, &plovane::TInstanceListener::CommandLineReceived, &frame,
+                         &plovane::TFormQuenlockPlovane2::CommandLineReceived);
+    }
     frame.show();
     return app.exec();
 }

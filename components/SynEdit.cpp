@@ -1,6 +1,6 @@
 #include "components/SynEdit.h"
 
-#include <Qsci/qscilexerhtml.h>
+#include <Qsci/qscilexer.h>
 
 #include <QApplication>
 #include <QClipboard>
@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <utility>
 #include <vector>
+
+#include "components/SynHighlighters.h"
 
 namespace plovane {
 
@@ -295,21 +297,36 @@ void TSynEdit::SetEditorFont(const QFont& font) {
     editorFont = font;
     setFont(font);
     setMarginsFont(font);
-    if (QsciLexer* highlighter = lexer()) {
-        highlighter->setDefaultFont(font);
-        highlighter->setFont(font);
+    ApplyScheme();
+}
+
+void TSynEdit::SetScheme(THighlightScheme* newScheme) {
+    if (newScheme == scheme && (lexer() != nullptr) == (newScheme && newScheme->Enabled())) return;
+    disconnect(schemeConnection);
+    scheme = newScheme;
+    QsciLexer* old = lexer();
+    QsciLexer* made = scheme && scheme->Enabled() ? scheme->MakeLexer(this) : nullptr;
+    if (made) scheme->ApplyTo(*made, editorFont);
+    setLexer(made);
+    if (!made) {
+        // Without a lexer the widget keeps the last styles; plain text is drawn in one style.
+        SendScintilla(SCI_STYLECLEARALL);
+        setFont(editorFont);
+        setPaper(Qt::white);
+        setColor(Qt::black);
     }
+    delete old;
+    if (scheme) schemeConnection = connect(scheme, &THighlightScheme::Changed, this, &TSynEdit::ApplyScheme);
+}
+
+void TSynEdit::ApplyScheme() {
+    if (QsciLexer* highlighter = lexer(); highlighter && scheme) scheme->ApplyTo(*highlighter, editorFont);
 }
 
 void ApplyHtmlHighlighting(TSynEdit& editor) {
-    auto* lexer = new QsciLexerHTML(&editor);
-    lexer->setCaseSensitiveTags(false);
-    lexer->setDefaultFont(editor.EditorFont());
-    lexer->setFont(editor.EditorFont());
-    lexer->setDefaultPaper(Qt::white);
-    lexer->setPaper(Qt::white);
-    lexer->setEolFill(false);
-    editor.setLexer(lexer);
+    THighlightScheme& scheme = HighlightScheme(SchemeKind::Html);
+    if (!scheme.DefaultsStored) MakeSchemeCurrent(scheme);
+    editor.SetScheme(&scheme);
 }
 
 }  // namespace plovane

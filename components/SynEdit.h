@@ -9,9 +9,11 @@
 #include <Qsci/qsciscintilla.h>
 
 #include <QFont>
+#include <QMetaObject>
+#include <QPointer>
 #include <QString>
 
-class QsciLexerHTML;
+#include "components/SynHighlighters.h"
 
 namespace plovane {
 
@@ -79,6 +81,11 @@ public:
     QFont EditorFont() const { return editorFont; }
     void SetEditorFont(const QFont& font);
 
+    // Colours the text with the scheme and follows its changes; a disabled scheme or none colours
+    // nothing.
+    void SetScheme(THighlightScheme* scheme);
+    THighlightScheme* Scheme() const { return scheme; }
+
 signals:
     // Caret, selection, text or modified state changed.
     void StatusChanged();
@@ -96,13 +103,17 @@ private:
     void SelectBytes(long start, long end, bool backwards);
     void ModifiedStateChanged();
 
+    void ApplyScheme();
+
     QFont editorFont;
+    QPointer<THighlightScheme> scheme;
+    QMetaObject::Connection schemeConnection;
     bool forcedModified = false;
     bool lastModified = false;
 };
 
-// HTML highlighting (tags and attributes without regard to case, embedded scripts and styles) in
-// colours that read well on white, with the editor's font. The lexer is owned by the editor.
+// The shared HTML scheme (tags and attributes without regard to case, embedded scripts and
+// styles), with the user's stored colours: every editor given it follows changes made to it.
 void ApplyHtmlHighlighting(TSynEdit& editor);
 
 }  // namespace plovane

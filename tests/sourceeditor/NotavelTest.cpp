@@ -1,0 +1,264 @@
+// The source editor window: the modal edit contract, tag templates, open/save with the backup and
+// the recent-files list, Tidy as one undo step, messages, Go To and the HTML exporter.
+#include <gtest/gtest.h>
+
+#include <QListWidget>
+#include <QMenu>
+#include <QPushButton>
+#include <QTimer>
+
+#include "components/SynEdit.h"
+#include "platform/Errors.h"
+#include "platform/IniFile.h"
+#include "sourceeditor/SynExporterHTML.h"
+#include "sourceeditor/UnitNotavel.h"
+#include "support/ScriptedPrompter.h"
+#include "support/TestPlaces.h"
+
+namespace plovane {
+namespace {
+
+using test::ScopedFilePlaces;
+using test::ScopedPrompter;
+
+class NotavelTest : public ::testing::Test {
+protected:
+    ScopedFilePlaces places;
+    ScopedPrompter prompter;
+    TFormNotavel window;
+    TSynEdit& editor = *window.Editor();
+
+    QString Settings() const { return places.Places().programFolder + "/Settings.ini"; }
+};
+
+TEST_F(NotavelTest, ModalEditGivesTheTextOnOkAndNothingOnCancelOrClose) {
+    struct Case {
+        const char* how;
+        std::optional<QString> expected;
+    };
+    for (const Case& c : {Case{"ok", QString("<P>edited</P>")}, Case{"cancel", std::nullopt},
+                          Case{"close", std::nullopt}, Case{"exit", std::nullopt}}) {
+        const QString how = c.how;
+        QTimer::singleShot(0, &window, [&] {
+            EXPECT_TRUE(window.OKBar()->isVisible()) << c.how;
+            EXPECT_EQ(editor.Text(), "<P>old</P>");
+            EXPECT_FALSE(editor.Modified());
+            EXPECT_EQ(window.CurrentFileName(), "Untitled.htm");
+            editor.SetText("<P>edited</P>");
+            if (how == "ok") window.OKBar()->findChild<QPushButton*>("ButtonOK")->click();
+            if (how == "cancel") window.OKBar()->findChild<QPushButton*>("ButtonCancel")->click();
+            if (how == "close") window.close();
+            if (how == "exit") window.Action("MIExit")->trigger();
+        });
+        EXPECT_EQ(window.EditModal("<P>old</P>"), c.expected) << c.how;
+        EXPECT_FALSE(window.isVisible()) << c.how;
+        EXPECT_FALSE(window.OKBar()->isVisible());
+    }
+    EXPECT_TRUE(prompter->Texts().isEmpty()) << "closing never asks to save";
+}
+
+struct TemplateCase {
+    const char* action;
+    const char* before;  // "[" and "]" mark the selection, "|" the caret
+    const char* after;   // "|" marks the caret
+};
+class TemplateTest : public NotavelTest, public ::testing::WithParamInterface<TemplateCase> {};
+
+void Place(TSynEdit& editor, QString text) {
+    const qsizetype open = text.indexOf('[');
+    const qsizetype caret = text.indexOf('|');
+    if (open >= 0) {
+        const qsizetype close = text.indexOf(']');
+        text.remove(close, 1).remove(open, 1);
+        editor.SetText(text);
+        editor.SendScintilla(QsciScintillaBase::SCI_SETSEL,
+                             static_cast<unsigned long>(text.left(open).toUtf8().size()),
+                             static_cast<long>(text.left(close - 1).toUtf8().size()));
+    } else {
+        text.remove(caret, 1);
+        editor.SetText(text);
+        editor.SendScintilla(QsciScintillaBase::SCI_GOTOPOS,
+                             static_cast<unsigned long>(text.left(caret).toUtf8().size()));
+    }
+}
+
+QString WithCaret(const TSynEdit& editor) {
+    const long caret = editor.SendScintilla(QsciScintillaBase::SCI_GETCURRENTPOS);
+    const QByteArray bytes = editor.Text().toUtf8();
+    return QString::fromUtf8(bytes.left(caret)) + "|" + QString::fromUtf8(bytes.mid(caret));
+}
+
+TEST_P(TemplateTest, InsertsAroundTheSelectionWithTheCaretWhereTheMarkStood) {
+    Place(editor, GetParam().before);
+    window.Action(GetParam().action)->trigger();
+    EXPECT_EQ(WithCaret(editor), GetParam().after) << GetParam().action;
+}
+INSTANTIATE_TEST_SUITE_P(Menu, TemplateTest,
+                         ::testing::Values(TemplateCase{"MIBold", "x [abc] y", "x <B>abc|</B> y"},
+                                           TemplateCase{"MIBold", "x |y", "x <B>|</B>y"},
+                                           TemplateCase{"MIBold", "[one\ntwo]", "<B>one\ntwo|</B>"},
+                                           TemplateCase{"MIMailTo", "[info]",
+                                                        "<A href=\"mailto:info|\">Email Me</A>"},
+                                           TemplateCase{"MIMetaTag", "|", "<META name=\"|\" content=\"\">"},
+                                           TemplateCase{"MIHorizontalRule", "a|", "a<HR>|"},
+                                           TemplateCase{"MICloseTag", "[p]", "</p|>"},
+                                           TemplateCase{"MIAlignCenter", "[t]", "<P align=center>t|</P>"},
+                                           TemplateCase{"MIIFrame", "|", "<IFRAME src=\"|\"></IFRAME>"}));
+
+TEST_F(NotavelTest, TemplatesFilledFromDialogs) {
+    // An anchor name holding "?" gets the selection too; the caret is placed from the first "?" of
+    // the filled template, counted back from the end.
+    Place(editor, "[sel]");
+    prompter->Inputs = {QString("a?b")};
+    window.Action("MIAnchor")->trigger();
+    EXPECT_EQ(WithCaret(editor), "<A name=\"aselb\"|>sel</A>");
+
+    // The applet template spans two lines; the caret ends before its end tag.
+    editor.SetText("");
+    const QString page = places.Folder().Write("site/page.htm", "x");
+    places.Folder().Write("site/my applets/A&B.class", "x");
+    window.OpenInEditor(page, false);
+    editor.SetText("");
+    prompter->Files = {places.Folder().Path("site/my applets/A&B.class")};
+    window.Action("MIJavaApplet")->trigger();
+    EXPECT_EQ(WithCaret(editor),
+              "<APPLET code=\"my%20applets/A%26B.class\" width=100 height=100 align=bottom>\n|</APPLET>");
+
+    // A file in a sibling folder: one ".." per folder of the page, "/" between names.
+    editor.SetText("");
+    prompter->Files = {places.Folder().Path("other/a <b>.htm")};
+    window.Action("MILinkToFile")->trigger();
+    EXPECT_EQ(WithCaret(editor), "<A href=\"../other/a%20%3Cb%3E.htm\">a &lt;b&gt;.htm</A>|");
+
+    // Cancelled dialogs insert nothing.
+    editor.SetText("keep");
+    prompter->Files = {std::nullopt};
+    prompter->Inputs = {std::nullopt};
+    window.Action("MIHyperlink")->trigger();
+    window.Action("MIAnchor")->trigger();
+    EXPECT_EQ(editor.Text(), "keep");
+}
+
+TEST_F(NotavelTest, SchemeAndHtmlOnlyCommandsFollowTheFileName) {
+    const QString page = places.Folder().Write("PAGE.HTM", "<p>");
+    const QString script = places.Folder().Write("x.asp", "<% %>");
+    window.OpenInEditor(page, false);
+    EXPECT_TRUE(window.InsertMenu()->menuAction()->isVisible());
+    EXPECT_TRUE(window.Action("MIEditHighlighting")->isEnabled());
+    window.OpenInEditor(script, false);
+    EXPECT_FALSE(window.InsertMenu()->menuAction()->isVisible());
+    EXPECT_FALSE(window.Action("MIEditHighlighting")->isEnabled());
+    EXPECT_EQ(editor.lexer(), nullptr);
+}
+
+TEST_F(NotavelTest, SaveKeepsABackupTheEncodingAndTheRecentFilesList) {
+    const QByteArray latin1 = "<meta charset=\"iso-8859-1\"><p>caf\xe9</p>\n";
+    const QString page = places.Folder().Write("page.htm", latin1);
+    window.OpenInEditor(page, false);
+    EXPECT_TRUE(editor.Text().contains(QString::fromUtf8("café")));
+    editor.SetText(editor.Text() + "<p>more</p>");
+    window.Action("MISave")->trigger();
+    EXPECT_EQ(places.Folder().Read("page.~htm"), latin1);
+    EXPECT_EQ(places.Folder().Read("page.htm"), "<meta charset=\"iso-8859-1\"><p>caf\xe9</p>\r\n<p>more</p>");
+    EXPECT_FALSE(editor.Modified());
+
+    // Newest first, no duplicates, at most ten; a file that cannot be read drops out.
+    for (int i = 0; i < 11; ++i)
+        window.OpenInEditor(places.Folder().Write(QString("f%1.txt").arg(i), "t"), false);
+    window.OpenInEditor(page, false);
+    ASSERT_EQ(window.RecentFiles().size(), 10);
+    EXPECT_EQ(window.RecentFiles().first(), QFileInfo(page).absoluteFilePath());
+    EXPECT_EQ(window.RecentFiles().count(QFileInfo(page).absoluteFilePath()), 1);
+    const QString gone = window.RecentFiles().at(1);
+    QFile::remove(gone);
+    window.Action("MINew")->trigger();
+    EXPECT_FALSE(RunCommand([&] { window.OpenInEditor(gone, false); }));
+    EXPECT_FALSE(window.RecentFiles().contains(gone));
+    EXPECT_EQ(editor.Text(), "");
+}
+
+TEST_F(NotavelTest, RecentFilesPersistInTheSettingsFile) {
+    const QString a = places.Folder().Write("a.htm", "a");
+    const QString b = places.Folder().Write("b.css", "b");
+    {
+        TFormNotavel first;
+        first.OpenInEditor(a, false);
+        first.OpenInEditor(b, false);
+    }
+    TIniFile settings(Settings());
+    EXPECT_EQ(settings.ReadString("TFormNotavel", "MRU1"), b);
+    EXPECT_EQ(settings.ReadString("TFormNotavel", "MRU2"), a);
+    TFormNotavel second;
+    EXPECT_EQ(second.RecentFiles(), QStringList({b, a}));
+}
+
+TEST_F(NotavelTest, SameFileCheckKeepsLetterCaseAndRevertAsks) {
+    const QString lower = places.Folder().Write("p.htm", "lower");
+    const QString upper = places.Folder().Write("P.htm", "upper");
+    window.OpenInEditor(lower, false);
+    window.OpenInEditor(upper, false);  // another file: no question
+    EXPECT_EQ(editor.Text(), "upper");
+    editor.SetText("changed");
+    prompter->YesNo = {false, true};
+    window.OpenInEditor(upper, false);
+    EXPECT_EQ(editor.Text(), "changed");
+    window.OpenInEditor(upper, false);
+    EXPECT_EQ(editor.Text(), "upper");
+    EXPECT_EQ(prompter->Texts("yesno").size(), 2);
+}
+
+TEST_F(NotavelTest, TidyIsOneUndoStepAndValidateReportsLines) {
+    const QString before = "<p>one\n<b>two\n";
+    editor.SetText(before);
+    editor.ClearUndo();
+    window.Action("MITidyHTML")->trigger();
+    EXPECT_NE(editor.Text(), before);
+    EXPECT_EQ(window.MessagesList()->item(0)->text(),
+              "HTML Tidy Completed. Click [Undo] to return to your original source.");
+    editor.Undo();
+    EXPECT_EQ(editor.Text(), before);
+
+    editor.SetText("<p>caf\xc3\xa9 \xe2\x82\xac\n<b>bold\n");
+    window.Action("MIValidateHTML")->trigger();
+    ASSERT_GT(window.MessagesList()->count(), 0);
+    EXPECT_TRUE(prompter->Texts("information")
+                    .contains("The HTML source contains errors. See error messages for more details."));
+    EXPECT_EQ(editor.Text(), QString::fromUtf8("<p>caf\xc3\xa9 \xe2\x82\xac\n<b>bold\n"));
+    // The last report line was acted on: its line is selected whole.
+    EXPECT_TRUE(editor.SelAvail());
+}
+
+TEST_F(NotavelTest, ValidatingACleanPageSaysSoInTheListAndABox) {
+    editor.SetText(
+        "<!DOCTYPE html>\n<html>\n<head>\n<title>t</title>\n</head>\n<body>\n<p>x</p>\n</body>\n</html>\n");
+    window.Action("MIValidateHTML")->trigger();
+    const QString clean = "The HTML source has been validated and no errors were found.";
+    ASSERT_EQ(window.MessagesList()->count(), 1);
+    EXPECT_EQ(window.MessagesList()->item(0)->text(), clean);
+    EXPECT_EQ(prompter->Texts("information"), QStringList{clean});
+}
+
+TEST_F(NotavelTest, GoToClampsAndIgnoresText) {
+    editor.SetText("a\nb\nc");
+    editor.SetCaretXY(1, 2);
+    prompter->Inputs = {QString("x"), QString("99"), QString("-4")};
+    window.GoToLine();
+    EXPECT_EQ(editor.CaretY(), 2);
+    window.GoToLine();
+    EXPECT_EQ(editor.CaretY(), 3);
+    window.GoToLine();
+    EXPECT_EQ(editor.CaretY(), 1);
+}
+
+TEST_F(NotavelTest, ExportEscapesMarkupCharacters) {
+    editor.SetText("<b>a & b</b>\n<!-- c -->");
+    const QString html = ExportHighlightedHtml(editor);
+    EXPECT_TRUE(html.contains("<title>Untitled</title>"));
+    EXPECT_TRUE(html.contains("&lt;b&gt;"));
+    EXPECT_TRUE(html.contains("&amp;"));
+    EXPECT_FALSE(html.contains("<b>"));
+    EXPECT_TRUE(html.contains("color: #008000")) << "comments in the scheme's green";
+}
+
+}  // namespace
+}  // namespace plovane
