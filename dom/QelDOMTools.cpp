@@ -1,5 +1,7 @@
 #include "dom/QelDOMTools.h"
 
+#include <QUrl>
+
 #include "dom/QelColorText.h"
 #include "dom/QelHTMLText.h"
 #include "platform/Errors.h"
@@ -265,12 +267,9 @@ void ClearBoldItalicUnderline(const DomRef& document) {
 }
 
 QString DocumentFilePath(const DomRef& document) {
-    QString path = UrlDecode(document.Ref(QStringLiteral("location")).Text(QStringLiteral("pathname")));
-    const qsizetype open = path.indexOf(QLatin1Char('('));
-    if (open >= 0) path.remove(open, 1);
-    const qsizetype close = path.indexOf(QLatin1Char(')'));
-    if (close >= 0) path.remove(close, 1);
-    return path;
+    const QUrl address(document.Ref(QStringLiteral("location")).Text(QStringLiteral("href")));
+    if (!address.isLocalFile() || address.path().endsWith(QLatin1Char('/'))) return QString();
+    return address.toLocalFile();
 }
 
 DomRef DocumentHead(const DomRef& document) {

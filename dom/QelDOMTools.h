@@ -56,6 +56,9 @@ void LowerCaseSelection(const DomRef& document);
 void ClearBoldItalicUnderline(const DomRef& document);
 
 // The document.
+// The local file the document was loaded from, from its address ("+", "(", ")" and escapes read as
+// a file name holds them); "" for a document that has no file (a new page, a page shown from its
+// folder only, a remote page).
 QString DocumentFilePath(const DomRef& document);
 DomRef DocumentHead(const DomRef& document);  // abandons with "DOM does not have a head."
 // Several META elements with the key read as one comma-separated list.

@@ -790,6 +790,63 @@
         return cleanMarkup(holder, false);
     }
 
+    // The elements (by tag name and identifier) and comments below a node, counted.
+    function nodeCounts(nodes) {
+        const counts = new Map();
+        for (const n of nodes) {
+            if (isEditorArtefact(n)) continue;
+            const key = n.nodeType === 8 ? '!' : n.tagName + '#' + (n.id || '');
+            counts.set(key, (counts.get(key) || 0) + 1);
+        }
+        return counts;
+    }
+    function nodesBelow(node) {
+        const found = [];
+        const walker = node.ownerDocument.createTreeWalker(node, NodeFilter.SHOW_ELEMENT | NodeFilter.SHOW_COMMENT);
+        for (let n = walker.nextNode(); n; n = walker.nextNode()) found.push(n);
+        return found;
+    }
+
+    // The editing command keeps the undo history, but it reshapes what it inserts: a block pasted
+    // inside a paragraph loses its element, plug-ins and marquees are dropped or turned into spans,
+    // identifiers and comments may go.
+    // When the markup's elements did not all arrive, the command is undone and the markup goes in
+    // as written, by the document's own insertion.
+    function insertHtml(doc, range, content) {
+        const holder = doc.createElement('div');
+        holder.appendChild(range.createContextualFragment(content));
+        const wanted = nodeCounts(nodesBelow(holder));
+        const root = doc.body || doc.documentElement;
+        const before = new Set(nodesBelow(root));
+        const textBefore = root.textContent;
+        // The command may answer false and still have changed the document.
+        const answered = doc.execCommand('insertHTML', false, content);
+        const after = nodesBelow(root);
+        const fresh = after.filter(function (n) { return !before.has(n); });
+        if (!answered && fresh.length === 0 && after.length === before.size && root.textContent === textBefore)
+            return false;
+        const arrived = nodeCounts(fresh);
+        let whole = true;
+        wanted.forEach(function (count, tag) { if ((arrived.get(tag) || 0) < count) whole = false; });
+        if (whole) return true;
+        doc.execCommand('undo');
+        const sel = doc.getSelection();
+        if (!sel.rangeCount) return false;
+        const at = sel.getRangeAt(0);
+        if (!at.collapsed) at.deleteContents();
+        const fragment = at.createContextualFragment(content);
+        const last = fragment.lastChild;
+        at.insertNode(fragment);
+        if (last) {
+            const after = doc.createRange();
+            after.setStartAfter(last);
+            after.collapse(true);
+            sel.removeAllRanges();
+            sel.addRange(after);
+        }
+        return true;
+    }
+
     // Edits go through the editing commands so that they join the undo history.
     function replaceRange(t, content, asHtml) {
         const doc = ownerDoc(t.root);
@@ -799,7 +856,7 @@
         sel.addRange(t.range.cloneRange());
         let ok;
         if (content === '') ok = t.range.collapsed ? true : doc.execCommand('delete');
-        else if (asHtml) ok = doc.execCommand('insertHTML', false, content);
+        else if (asHtml) ok = insertHtml(doc, t.range, content);
         else ok = doc.execCommand('insertText', false, content);
         if (!ok) throw new Error('Invalid argument.');
         state.version++;

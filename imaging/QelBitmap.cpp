@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QImageReader>
 #include <QImageWriter>
+#include <QStringList>
 #include <QtEndian>
 
 #include "imaging/BmpWriter.h"
@@ -148,6 +149,20 @@ void CheckPictureDimensions(qint64 width, qint64 height) {
                 .arg(width)
                 .arg(height)
                 .arg(MaxPicturePixels));
+}
+
+QString PictureFileFilter() {
+    const std::pair<const char*, const char*> formats[] = {
+        {"Bitmaps", "*.bmp"},      {"GIF Pictures", "*.gif"}, {"JPEG Pictures", "*.jpg;*.jpeg;*.jpe"},
+        {"PNG Pictures", "*.png"}, {"PCX Pictures", "*.pcx"}, {"Icons", "*.ico"}};
+    QStringList patterns;
+    for (const auto& format : formats) patterns << QString::fromLatin1(format.second);
+    const QString all = patterns.join(QLatin1Char(';'));
+    QString filter = QStringLiteral("All Pictures (%1)|%1|").arg(all);
+    for (const auto& format : formats)
+        filter += QStringLiteral("%1 (%2)|%2|")
+                      .arg(QString::fromLatin1(format.first), QString::fromLatin1(format.second));
+    return filter;
 }
 
 void LoadImageFile(QImage& bitmap, const QString& fileName) {

@@ -21,6 +21,10 @@ void CheckPictureDimensions(qint64 width, qint64 height);
 // is then left as it was.
 void LoadImageFile(QImage& bitmap, const QString& fileName);
 
+// The formats LoadImageFile reads, as open-dialog filters in the "Text|*.a;*.b|" form: all of them
+// together first, then one filter per format; ends with "|".
+QString PictureFileFilter();
+
 // Writes the bitmap in the format of the file name's extension (any case): ".gif" GIF (the exact
 // colours when there are at most 256, else reduced to 256), ".jpg"/".jpeg"/".jpe" JPEG at
 // jpegQuality when above 0 (else the encoder's default), ".png" PNG, ".pcx" PCX, anything else a

@@ -11,6 +11,7 @@
 #include "engine/DHTMLEdit.h"
 #include "engine/QelDHTMLLib.h"
 #include "page/ElementDialogs.h"
+#include "page/ElementInsertion.h"
 #include "page/UnitChild.h"
 #include "platform/Errors.h"
 #include "platform/Prompter.h"
@@ -152,6 +153,11 @@ void DesignCommands::EnableAll(QMenu* menu) {
 void DesignCommands::CreateEditMenu() {
     MenuEdit = NewMenu(&Page, "MIEdit", QStringLiteral("&Edit"));
     QMenu* m = MenuEdit;
+    Add(m, "MIHTMLBodyProperties", QStringLiteral("HTML Body Properties..."), [this] {
+        const DomRef body = Page.ReadyDocument().Ref(QStringLiteral("body"));
+        if (const ElementDialog dialog = FindElementDialog(QStringLiteral("BODY"))) dialog(Page, body);
+    });
+    m->addSeparator();
     AddCommand(m, "MIUndo", QStringLiteral("&Undo"), DECMD_UNDO, QKeySequence(Qt::CTRL | Qt::Key_Z));
     AddCommand(m, "MIRedo", QStringLiteral("&Redo"), DECMD_REDO, QKeySequence(Qt::CTRL | Qt::Key_Y));
     m->addSeparator();
@@ -167,6 +173,9 @@ void DesignCommands::CreateEditMenu() {
                QKeySequence(Qt::CTRL | Qt::Key_A));
     Add(m, "MISelectNone", QStringLiteral("Select &None"),
         [this] { Page.ReadyDocument().Call(QStringLiteral("execCommand"), {QStringLiteral("Unselect")}); });
+    Add(
+        m, "MITimeDate", QStringLiteral("Time/&Date"), [this] { Page.Insertion()->InsertDateTime(); }, {},
+        QKeySequence(Qt::Key_F5));
     m->addSeparator();
     Add(
         m, "MICreateLink", QStringLiteral("Create Link..."), [this] { Exec(DECMD_HYPERLINK); }, {},

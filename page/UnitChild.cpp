@@ -14,6 +14,7 @@
 #include "engine/EngineBridge.h"
 #include "engine/QelDHTMLLib.h"
 #include "page/DesignCommands.h"
+#include "page/ElementInsertion.h"
 #include "page/MarginRuler.h"
 #include "page/PageDocument.h"
 #include "page/PageHost.h"
@@ -97,6 +98,7 @@ TFormChild::TFormChild(PageHost& host, QWidget* parent)
     ButtonDummy->setObjectName(QStringLiteral("ButtonDummy"));
     PopupMenuDesign->setObjectName(QStringLiteral("PopupMenuDesign"));
     PageCommands = new DesignCommands(*this);  // fills PopupMenuDesign
+    PageInsertion = new ElementInsertion(*this);
 
     // The focus target sits behind the views, where nobody sees it.
     ButtonDummy->setGeometry(0, 0, 1, 1);
@@ -187,8 +189,11 @@ QString TFormChild::StatusPanelText(int index) const {
 
 QList<QMenu*> TFormChild::PageMenus() const {
     switch (CurrentTab()) {
-        case TabEdit:
-            return PageCommands->Menus();
+        case TabEdit: {
+            const QList<QMenu*> design = PageCommands->Menus();  // Edit, Format, Element, Tools
+            return {design.at(0), PageInsertion->InsertMenu(), design.at(1),
+                    design.at(2), PageInsertion->FormMenu(),   design.at(3)};
+        }
         case TabSource:
             return SourceTab->Menus();
         default:

@@ -19,6 +19,7 @@
 namespace plovane {
 
 class DesignCommands;
+class ElementInsertion;
 class PageDocument;
 class PageHost;
 class PreviewView;
@@ -72,6 +73,7 @@ public:
     // Filled by the design commands: the design view's context menu.
     QMenu* DesignPopupMenu() const { return PopupMenuDesign; }
     DesignCommands* Commands() const { return PageCommands; }
+    ElementInsertion* Insertion() const { return PageInsertion; }
     // The menus the frame shows for this page while it is active: the design menus on the Editor tab,
     // the source menus on the Source tab, none on the Preview tab.
     QList<QMenu*> PageMenus() const;
@@ -116,6 +118,7 @@ private:
     QPushButton* ButtonDummy;
     QMenu* PopupMenuDesign;
     DesignCommands* PageCommands = nullptr;
+    ElementInsertion* PageInsertion = nullptr;
     QTimer RefreshTimer;
     DomRef ElementUnderMouse;
     Tab ShownTab = TabEdit;

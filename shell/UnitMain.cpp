@@ -14,6 +14,7 @@
 #include <QTimer>
 #include <QUrl>
 
+#include "dialogs/PropertyDialogs.h"
 #include "engine/DHTMLEdit.h"
 #include "engine/QelDHTMLLib.h"
 #include "page/UnitChild.h"
@@ -73,6 +74,7 @@ TFormQuenlockPlovane2::TFormQuenlockPlovane2(QWidget* parent)
       Splash(new TFormSplash(this)) {
     setObjectName(QStringLiteral("FormQuenlockPlovane2"));
     setWindowTitle(ApplicationTitle());
+    RegisterPropertyDialogs();
     MDIArea->setObjectName(QStringLiteral("MDIArea"));
     MDIArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     MDIArea->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);

@@ -85,10 +85,10 @@ protected:
     std::unique_ptr<TFormChild> Page;
 };
 
-TEST_F(DesignCommandsTest, TheFourMenusCarryTheirCaptionsAndShortcuts) {
+TEST_F(DesignCommandsTest, ThePageMenusCarryTheirCaptionsAndShortcuts) {
     QStringList captions;
     for (QMenu* menu : Page->PageMenus()) captions << menu->title();
-    EXPECT_EQ(captions, QStringList({"&Edit", "F&ormat", "E&lement", "&Tools"}));
+    EXPECT_EQ(captions, QStringList({"&Edit", "&Insert", "F&ormat", "E&lement", "For&m", "&Tools"}));
     const std::pair<const char*, const char*> shortcuts[] = {{"MIUndo", "Ctrl+Z"},
                                                              {"MIDelete", "Del"},
                                                              {"MIDuplicate", "Ctrl+D"},
@@ -97,7 +97,8 @@ TEST_F(DesignCommandsTest, TheFourMenusCarryTheirCaptionsAndShortcuts) {
                                                              {"MIHeading1", "Alt+1"},
                                                              {"MIHeading6", "Alt+6"},
                                                              {"MIOutdentParagraph", "Ctrl+Shift+T"},
-                                                             {"MenuItemMakeAbsolute", "Ctrl+K"}};
+                                                             {"MenuItemMakeAbsolute", "Ctrl+K"},
+                                                             {"MITimeDate", "F5"}};
     for (const auto& [name, keys] : shortcuts) EXPECT_EQ(Item(name)->shortcut().toString(), keys) << name;
     EXPECT_EQ(Item("MIDefinitionTerm")->text(), "Definition &Term");
     EXPECT_EQ(Item("MIAlignAbsmiddle")->text(), "Absmiddle");

@@ -52,8 +52,8 @@ Answer ScriptedPrompter::AskYesNoCancel(const QString& text) {
 std::optional<QString> ScriptedPrompter::InputBox(const QString& caption, const QString& prompt,
                                                   const QString& value) {
     Log.push_back({QStringLiteral("input"), prompt});
-    Q_UNUSED(caption);
-    Q_UNUSED(value);
+    InputCaptions << caption;
+    InputValues << value;
     return Next(Inputs, QStringLiteral("InputBox"), prompt, std::nullopt);
 }
 

@@ -33,6 +33,8 @@ public:
 
     std::vector<Entry> Log;
     std::vector<FileDialogRequest> FileRequests;
+    QStringList InputCaptions;  // of each input box, in order
+    QStringList InputValues;    // the text each input box was preset with
 
     QStringList Texts() const;                     // every text shown or asked, in order
     QStringList Texts(const QString& kind) const;  // only those of one kind

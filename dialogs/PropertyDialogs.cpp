@@ -1,0 +1,24 @@
+#include "dialogs/PropertyDialogs.h"
+
+#include "dialogs/UnitDOMBody.h"
+#include "dialogs/UnitDOMComment.h"
+#include "dialogs/UnitEditMarkup.h"
+#include "dialogs/UnitSelectActiveX.h"
+#include "page/ElementDialogs.h"
+#include "page/ElementInsertion.h"
+
+namespace plovane {
+
+void RegisterPropertyDialogs() {
+    RegisterElementDialog(QStringLiteral("BODY"),
+                          [](TFormChild&, const DomRef& body) { EditBodyProperties(body); });
+    RegisterElementDialog(QStringLiteral("COMMENT"),
+                          [](TFormChild&, const DomRef& comment) { EditComment(comment); });
+
+    InsertDialogs& insert = RegisteredInsertDialogs();
+    insert.EditComment = &EditComment;
+    insert.ChooseActiveXControl = &ChooseActiveXControl;
+    insert.EditMarkup = &EditMarkup;
+}
+
+}  // namespace plovane
