@@ -1826,6 +1826,47 @@
     });
     applyBodyMargins();
 
+    // ---- placeholders for applets and plug-ins --------------------------------------------------
+
+    // Applets, plug-ins and controls have no runtime here. Each shows as a box of its size, so it
+    // can be seen, selected and edited; the sheet is the editor's own and never serialized.
+    // Chromium sizes EMBED and OBJECT from their attributes; an APPLET is an unknown element to
+    // it, so a rule per width and height value the page's applets use sizes them.
+    const objectSheet = new CSSStyleSheet();
+    const objectCss =
+        'applet, embed, object { display: inline-block; min-width: 16px; min-height: 16px;' +
+        ' outline: 1px dashed #808080; outline-offset: -1px; background: #f0f0f0; vertical-align: bottom; }' +
+        'applet { overflow: hidden; font: 10px sans-serif; color: #606060; }' +
+        'applet::before { content: "Applet " attr(code); display: block; padding: 2px; }';
+    let objectRules = null;
+    function cssLength(value) {
+        const m = /^\s*(\d+(?:\.\d+)?)\s*(%|px)?\s*$/i.exec(value);
+        return m ? m[1] + (m[2] === '%' ? '%' : 'px') : null;
+    }
+    function applyObjectBoxes() {
+        const rules = [objectCss];
+        const seen = new Set();
+        for (const applet of Array.from(document.getElementsByTagName('applet'))) {
+            for (const side of ['width', 'height']) {
+                const value = applet.getAttribute(side);
+                const length = value === null ? null : cssLength(value);
+                if (length === null || seen.has(side + value)) continue;
+                seen.add(side + value);
+                rules.push('applet[' + side + '="' + CSS.escape(value) + '"] { ' + side + ': ' + length + '; }');
+            }
+        }
+        const text = rules.join('\n');
+        if (text === objectRules) return;
+        objectRules = text;
+        objectSheet.replaceSync(text);
+        if (!document.adoptedStyleSheets.includes(objectSheet))
+            document.adoptedStyleSheets = [objectSheet].concat(document.adoptedStyleSheets);
+    }
+    new MutationObserver(applyObjectBoxes).observe(document, {
+        subtree: true, childList: true, attributes: true, attributeFilter: ['width', 'height'],
+    });
+    applyObjectBoxes();
+
     // A refresh the page asks for (<meta http-equiv=refresh>) would replace the document being
     // edited; once the page has loaded, nothing it scheduled may go on.
     if (document.readyState === 'complete') window.stop();

@@ -187,13 +187,16 @@ QString TFormChild::StatusPanelText(int index) const {
     return Panels.value(index) ? Panels.at(index)->text() : QString();
 }
 
+QList<QMenu*> TFormChild::DesignMenus() const {
+    const QList<QMenu*> design = PageCommands->Menus();  // Edit, Format, Element, Tools
+    return {design.at(0), PageInsertion->InsertMenu(), design.at(1),
+            design.at(2), PageInsertion->FormMenu(),   design.at(3)};
+}
+
 QList<QMenu*> TFormChild::PageMenus() const {
     switch (CurrentTab()) {
-        case TabEdit: {
-            const QList<QMenu*> design = PageCommands->Menus();  // Edit, Format, Element, Tools
-            return {design.at(0), PageInsertion->InsertMenu(), design.at(1),
-                    design.at(2), PageInsertion->FormMenu(),   design.at(3)};
-        }
+        case TabEdit:
+            return DesignMenus();
         case TabSource:
             return SourceTab->Menus();
         default:

@@ -74,6 +74,8 @@ public:
     QMenu* DesignPopupMenu() const { return PopupMenuDesign; }
     DesignCommands* Commands() const { return PageCommands; }
     ElementInsertion* Insertion() const { return PageInsertion; }
+    // The design view's menus in menu-bar order: Edit, Insert, Format, Element, Form, Tools.
+    QList<QMenu*> DesignMenus() const;
     // The menus the frame shows for this page while it is active: the design menus on the Editor tab,
     // the source menus on the Source tab, none on the Preview tab.
     QList<QMenu*> PageMenus() const;

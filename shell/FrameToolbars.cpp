@@ -457,7 +457,7 @@ void FrameToolbars::ShowFontColor(const QString& text) {
 }
 
 void FrameToolbars::ShowCommandsOf(const TFormChild& page) {
-    const QList<QMenu*> menus = page.Commands()->Menus();
+    const QList<QMenu*> menus = page.DesignMenus();
     for (auto it = PageCommand.constBegin(); it != PageCommand.constEnd(); ++it)
         it.key()->setVisible(FindItem(menus, it.value()) != nullptr);
 }

@@ -2,6 +2,7 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <tuple>
 
 #include "dialogs/UnitDOMComment.h"
 #include "dialogs/UnitEditMarkup.h"
@@ -235,6 +236,27 @@ TEST_F(InsertCommandsTest, EachVisitorScriptIsASwitchAskingBeforeItGoes) {
             QStringList(2, "This script is already contained in the page. Would you like to remove it?"));
         Prompter->Log.clear();
     }
+}
+
+// Nothing runs an applet or a plug-in here: each shows as a box of its size that a click selects,
+// and nothing of the box reaches the saved page.
+TEST_F(InsertCommandsTest, AppletsAndPluginsShowAsSelectableBoxesOnlyInTheEditor) {
+    Load(
+        "<p>a<applet id=a code=Clock.class width=120 height=60></applet>"
+        "<embed id=e src=m.mid width=80 height=40><object id=o classid='clsid:x' width=50 "
+        "height=30></object></p>");
+    const std::tuple<const char*, int, int> boxes[] = {{"a", 120, 60}, {"e", 80, 40}, {"o", 50, 30}};
+    for (const auto& [id, width, height] : boxes) {
+        const QString box = QString("document.getElementById('%1').getBoundingClientRect()").arg(id);
+        EXPECT_EQ(Js(box + ".width").toInt(), width) << id;
+        EXPECT_EQ(Js(box + ".height").toInt(), height) << id;
+        SelectControl(id);
+        EXPECT_EQ(Document().Ref("selection").Text("type"), "Control") << id;
+    }
+    Js("document.getElementById('a').setAttribute('width', '30'); ''");
+    EXPECT_EQ(Js("document.getElementById('a').getBoundingClientRect().width").toInt(), 30);
+    const QString html = Page->Design()->DocumentHTML();
+    EXPECT_FALSE(html.contains("dashed") || html.contains("style")) << html.toStdString();
 }
 
 TEST_F(InsertCommandsTest, TheActiveXChooserTakesATypedClassIdentifier) {

@@ -152,9 +152,10 @@ TEST_F(ToolbarsTest, AButtonRunsItsMenuCommandOnlyWhenTheMenuWouldShowItEnabled)
     EXPECT_EQ(Item("TBShowDetails")->isChecked(), !details);
 
     // Commands the page does not have yet show no button.
-    for (const char* shown : {"TBBold", "TBCut", "TBSearch", "TBShowBorders", "TBFontStyle", "TBPageColor"})
+    for (const char* shown : {"TBBold", "TBCut", "TBSearch", "TBShowBorders", "TBFontStyle", "TBPageColor",
+                              "TBInsertImage", "TBInsertScript"})
         EXPECT_TRUE(Item(shown)->isVisible()) << shown;
-    for (const char* hidden : {"TBInsertImage", "TBInsertColumn", "TBMergeCells", "TBSpellCheck"})
+    for (const char* hidden : {"TBInsertColumn", "TBMergeCells", "TBSpellCheck"})
         EXPECT_FALSE(Item(hidden)->isVisible()) << hidden;
 }
 
