@@ -2,6 +2,7 @@
 
 #include "dialogs/UnitDOMBody.h"
 #include "dialogs/UnitDOMComment.h"
+#include "dialogs/UnitDOMImage.h"
 #include "dialogs/UnitEditMarkup.h"
 #include "dialogs/UnitSelectActiveX.h"
 #include "page/ElementDialogs.h"
@@ -14,6 +15,8 @@ void RegisterPropertyDialogs() {
                           [](TFormChild&, const DomRef& body) { EditBodyProperties(body); });
     RegisterElementDialog(QStringLiteral("COMMENT"),
                           [](TFormChild&, const DomRef& comment) { EditComment(comment); });
+    RegisterElementDialog(QStringLiteral("IMG"),
+                          [](TFormChild&, const DomRef& image) { EditImageProperties(image); });
 
     InsertDialogs& insert = RegisteredInsertDialogs();
     insert.EditComment = &EditComment;

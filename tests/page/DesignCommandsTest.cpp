@@ -88,7 +88,7 @@ protected:
 TEST_F(DesignCommandsTest, ThePageMenusCarryTheirCaptionsAndShortcuts) {
     QStringList captions;
     for (QMenu* menu : Page->PageMenus()) captions << menu->title();
-    EXPECT_EQ(captions, QStringList({"&Edit", "&Insert", "F&ormat", "E&lement", "For&m", "&Tools"}));
+    EXPECT_EQ(captions, QStringList({"&Edit", "&Insert", "F&ormat", "I&mage", "E&lement", "For&m", "&Tools"}));
     const std::pair<const char*, const char*> shortcuts[] = {{"MIUndo", "Ctrl+Z"},
                                                              {"MIDelete", "Del"},
                                                              {"MIDuplicate", "Ctrl+D"},

@@ -272,8 +272,8 @@ TEST_F(FrameTest, TheActivePageMenusSitBetweenFileAndWindowAndTakeItsShortcuts) 
     EXPECT_EQ(titles(), (QStringList{"&File", "&Window", "&Help"}));
     TFormChild* first = Frame->OpenDocumentFile(Page("one.htm", "<p id=p>one</p>"));
     TFormChild* second = Frame->OpenDocumentFile(Page("two.htm", "<p id=p>two</p>"));
-    EXPECT_EQ(titles(), (QStringList{"&File", "&Edit", "&Insert", "F&ormat", "E&lement", "For&m", "&Tools",
-                                     "&Window", "&Help"}));
+    EXPECT_EQ(titles(), (QStringList{"&File", "&Edit", "&Insert", "F&ormat", "I&mage", "E&lement", "For&m",
+                                     "&Tools", "&Window", "&Help"}));
     for (TFormChild* page : {first, second})
         page->Design()->Bridge().Evaluate(test::SelectContentsScript("p"));
     auto* window = qobject_cast<QMdiSubWindow*>(first->parentWidget());
