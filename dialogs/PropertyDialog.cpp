@@ -180,6 +180,7 @@ TPropertyDialog::TPropertyDialog(const QString& caption, Buttons buttons, QWidge
 bool TPropertyDialog::Execute() {
     Fill();
     PageControl->setCurrentIndex(0);
+    AlignSections();
     adjustSize();
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
@@ -187,6 +188,20 @@ bool TPropertyDialog::Execute() {
     if (Failure) std::rethrow_exception(std::exchange(Failure, nullptr));
     if (ok) Apply();
     return ok;
+}
+
+void TPropertyDialog::showEvent(QShowEvent* event) {
+    AlignSections();
+    QDialog::showEvent(event);
+}
+
+void TPropertyDialog::AlignSections() {
+    int labels = 0;
+    for (const QGridLayout* grid : std::as_const(Sections))
+        for (int row = 0; row < grid->rowCount(); ++row)
+            if (const QLayoutItem* item = grid->itemAtPosition(row, 0))
+                labels = qMax(labels, item->sizeHint().width());
+    for (QGridLayout* grid : std::as_const(Sections)) grid->setColumnMinimumWidth(0, labels);
 }
 
 void TPropertyDialog::ButtonOKClick() { accept(); }
@@ -218,6 +233,7 @@ QGridLayout* TPropertyDialog::AddSection(QWidget* page, const QString& title) {
     grid->setContentsMargins(8, 2, 0, 6);
     grid->setColumnMinimumWidth(1, 180);
     layout->insertLayout(at + 1, grid);
+    Sections << grid;
     return grid;
 }
 

@@ -124,15 +124,20 @@ protected:
     // The button beside the field of the section's last row.
     QPushButton* AddFieldButton(QGridLayout* section, const char* name, const QString& caption);
 
+    // The sections' fields line up in one column.
+    void showEvent(QShowEvent* event) override;
+
 private:
     void ButtonOKClick();
     void ButtonApplyClick();
+    void AlignSections();
     int AddRow(QGridLayout* section, const QString& label, QWidget* field);
 
     QTabWidget* PageControl;
     QPushButton* ButtonOK;
     QPushButton* ButtonCancel;
     QPushButton* ButtonApply;
+    QList<QGridLayout*> Sections;
     std::exception_ptr Failure;
 };
 

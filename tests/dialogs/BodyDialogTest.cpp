@@ -89,7 +89,14 @@ TEST_F(BodyDialogTest, OKWritesAfterClosingCancelWritesNothingAndAnEarlierApplyS
                 if (c.applyFirst) dialog.ApplyButton()->click();
                 dialog.findChild<QPushButton*>(c.finalButton)->click();
             },
-            [&] { ok = EditBodyProperties(Body()); });
+            [&] {
+                if (c.applyFirst) {
+                    ok = EditBodyProperties(Body());
+                } else {  // the Edit menu's item
+                    Run("MIHTMLBodyProperties");
+                    ok = GetAttr(Body(), "bgColor") != "#ffffff";
+                }
+            });
         EXPECT_EQ(ok, c.expectOK) << c.name;
         EXPECT_EQ(GetAttr(Body(), "bgColor"), c.expectedColour) << c.name;
     }
