@@ -143,10 +143,6 @@ TFormDOMImage::TFormDOMImage(DomRef image, QWidget* parent)
     ButtonResetSize = AddFieldButton(size, "ButtonResetSize", QStringLiteral("Reset Size"));
 
     QGridLayout* layout = AddSection(fields, QStringLiteral("Layout"));
-    // The two sections' fields line up under one another.
-    const int labels = fontMetrics().horizontalAdvance(QStringLiteral("Source Height:")) + 8;
-    size->setColumnMinimumWidth(0, labels);
-    layout->setColumnMinimumWidth(0, labels);
     EditHSpace = AddEdit(layout, "EditHSpace", QStringLiteral("HSpace:"));
     EditVSpace = AddEdit(layout, "EditVSpace", QStringLiteral("VSpace:"));
     SpinEditBorder = new QSpinBox;
