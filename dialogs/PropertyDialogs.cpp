@@ -3,6 +3,7 @@
 #include "dialogs/MetaAndFormDialogs.h"
 #include "dialogs/UnitDOMBody.h"
 #include "dialogs/UnitDOMComment.h"
+#include "dialogs/UnitDOMImage.h"
 #include "dialogs/UnitDOMTable.h"
 #include "dialogs/UnitDOMTableInsert.h"
 #include "dialogs/UnitEditMarkup.h"
@@ -21,6 +22,8 @@ void RegisterPropertyDialogs() {
                           [](TFormChild&, const DomRef& table) { EditTableProperties(table); });
     RegisterElementDialog(QStringLiteral("TD"),
                           [](TFormChild&, const DomRef& cell) { EditCellProperties(cell); });
+    RegisterElementDialog(QStringLiteral("IMG"),
+                          [](TFormChild&, const DomRef& image) { EditImageProperties(image); });
 
     InsertDialogs& insert = RegisteredInsertDialogs();
     insert.EditComment = &EditComment;

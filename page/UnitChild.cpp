@@ -15,6 +15,7 @@
 #include "engine/QelDHTMLLib.h"
 #include "page/DesignCommands.h"
 #include "page/ElementInsertion.h"
+#include "page/ImageCommands.h"
 #include "page/MarginRuler.h"
 #include "page/PageDocument.h"
 #include "page/PageHost.h"
@@ -99,6 +100,7 @@ TFormChild::TFormChild(PageHost& host, QWidget* parent)
     PopupMenuDesign->setObjectName(QStringLiteral("PopupMenuDesign"));
     PageCommands = new DesignCommands(*this);  // fills PopupMenuDesign
     PageInsertion = new ElementInsertion(*this);
+    PageImages = new ImageCommands(*this);  // after the design commands: adds to their menus
 
     // The focus target sits behind the views, where nobody sees it.
     ButtonDummy->setGeometry(0, 0, 1, 1);
@@ -189,7 +191,7 @@ QString TFormChild::StatusPanelText(int index) const {
 
 QList<QMenu*> TFormChild::DesignMenus() const {
     const QList<QMenu*> design = PageCommands->Menus();  // Edit, Format, Table, Element, Tools
-    return {design.at(0), PageInsertion->InsertMenu(), design.at(1), design.at(2),
+    return {design.at(0), PageInsertion->InsertMenu(), design.at(1), design.at(2), PageImages->ImageMenu(),
             design.at(3), PageInsertion->FormMenu(),   design.at(4)};
 }
 

@@ -20,6 +20,7 @@ namespace plovane {
 
 class DesignCommands;
 class ElementInsertion;
+class ImageCommands;
 class PageDocument;
 class PageHost;
 class PreviewView;
@@ -74,7 +75,8 @@ public:
     QMenu* DesignPopupMenu() const { return PopupMenuDesign; }
     DesignCommands* Commands() const { return PageCommands; }
     ElementInsertion* Insertion() const { return PageInsertion; }
-    // The design view's menus in menu-bar order: Edit, Insert, Format, Element, Form, Tools.
+    ImageCommands* Images() const { return PageImages; }
+    // The design view's menus in menu-bar order: Edit, Insert, Format, Table, Image, Element, Form, Tools.
     QList<QMenu*> DesignMenus() const;
     // The menus the frame shows for this page while it is active: the design menus on the Editor tab,
     // the source menus on the Source tab, none on the Preview tab.
@@ -121,6 +123,7 @@ private:
     QMenu* PopupMenuDesign;
     DesignCommands* PageCommands = nullptr;
     ElementInsertion* PageInsertion = nullptr;
+    ImageCommands* PageImages = nullptr;
     QTimer RefreshTimer;
     DomRef ElementUnderMouse;
     Tab ShownTab = TabEdit;

@@ -88,8 +88,8 @@ protected:
 TEST_F(DesignCommandsTest, ThePageMenusCarryTheirCaptionsAndShortcuts) {
     QStringList captions;
     for (QMenu* menu : Page->PageMenus()) captions << menu->title();
-    EXPECT_EQ(captions,
-              QStringList({"&Edit", "&Insert", "F&ormat", "T&able", "E&lement", "For&m", "&Tools"}));
+    EXPECT_EQ(captions, QStringList({"&Edit", "&Insert", "F&ormat", "T&able", "I&mage", "E&lement", "For&m",
+                                     "&Tools"}));
     const std::pair<const char*, const char*> shortcuts[] = {{"MIUndo", "Ctrl+Z"},
                                                              {"MIDelete", "Del"},
                                                              {"MIDuplicate", "Ctrl+D"},

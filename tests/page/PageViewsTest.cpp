@@ -249,7 +249,9 @@ TEST_F(PageViewsTest, EachTabHasItsMenusAndStatusPanels) {
     const TabCase cases[] = {
         {TFormChild::TabSource, {"&Edit", "&Search"}, {"Col: 001", "Row: 001", bytes}},
         {TFormChild::TabPreview, {}, {"", "", ""}},
-        {TFormChild::TabEdit, {"&Edit", "F&ormat", "E&lement", "&Tools"}, {"", "", ""}},
+        {TFormChild::TabEdit,
+         {"&Edit", "&Insert", "F&ormat", "T&able", "I&mage", "E&lement", "For&m", "&Tools"},
+         {"", "", ""}},
         {TFormChild::TabSource, {"&Edit", "&Search"}, {}},
     };
     for (const TabCase& c : cases) {

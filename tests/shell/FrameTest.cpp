@@ -272,7 +272,7 @@ TEST_F(FrameTest, TheActivePageMenusSitBetweenFileAndWindowAndTakeItsShortcuts) 
     EXPECT_EQ(titles(), (QStringList{"&File", "&Window", "&Help"}));
     TFormChild* first = Frame->OpenDocumentFile(Page("one.htm", "<p id=p>one</p>"));
     TFormChild* second = Frame->OpenDocumentFile(Page("two.htm", "<p id=p>two</p>"));
-    EXPECT_EQ(titles(), (QStringList{"&File", "&Edit", "&Insert", "F&ormat", "T&able", "E&lement", "For&m",
+    EXPECT_EQ(titles(), (QStringList{"&File", "&Edit", "&Insert", "F&ormat", "T&able", "I&mage", "E&lement", "For&m",
                                      "&Tools", "&Window", "&Help"}));
     for (TFormChild* page : {first, second})
         page->Design()->Bridge().Evaluate(test::SelectContentsScript("p"));
