@@ -1,6 +1,7 @@
 // page/PageFiles.h — files chosen for a page: the open-picture dialog, addresses relative to the
 // page, and file names made safe to stand in markup.
 #pragma once
+#include "web/QelURI.h"
 #include <QString>
 #include <optional>
 
@@ -9,11 +10,7 @@ namespace plovane {
 // The shared open dialog with every picture format the picture library reads, then all files.
 std::optional<QString> ExecuteOpenPictureDialog(const QString& file);
 
-// The address of a local file as seen from the page at documentPath: relative to the page's folder
-// ("pictures/a.png", "../a.png"), or the absolute path when the page has no file yet or the two
-// share no folder but the root. "%", "#", "?" and blanks are percent-encoded, so the address finds
-// the file whatever its name; nothing else is changed.
-QString RelativeAddress(const QString& documentPath, const QString& file);
+// RelativeAddress (web/QelURI.h) makes the address of a chosen file as seen from the page.
 
 // The local file an address of the page names: percent escapes decoded, a relative address taken
 // from the page's folder. A relative address of a page without a file stays relative.

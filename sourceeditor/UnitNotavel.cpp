@@ -50,6 +50,7 @@
 #include "sourceeditor/UnitSynCustomHighlighter.h"
 #include "tidy/TidyOptionsStore.h"
 #include "tidy/UnitTidyProperties.h"
+#include "web/QelURI.h"
 #include "web/UnitDownload.h"
 
 namespace plovane {
@@ -91,13 +92,6 @@ bool SameFile(const QString& a, const QString& b) {
 
 bool HasFolder(const QString& file) { return file.contains(QLatin1Char('/')); }
 
-QString EncodePath(const QStringList& parts) {
-    QStringList encoded;
-    for (const QString& part : parts)
-        encoded << QString::fromLatin1(QUrl::toPercentEncoding(part, "!$'()*+,;=@~"));
-    return encoded.join(QLatin1Char('/'));
-}
-
 }  // namespace
 
 void SetQuickPreviewHooks(QuickPreviewHooks hooks) { Hooks() = std::move(hooks); }
@@ -105,22 +99,6 @@ void SetQuickPreviewHooks(QuickPreviewHooks hooks) { Hooks() = std::move(hooks);
 void ReplaceTextUndoable(TSynEdit& editor, const QString& text) {
     editor.SelectAll();  // a selection is not an undo step of the widget
     editor.SetSelText(text);
-}
-
-QString RelativeAddress(const QString& fromFile, const QString& target) {
-    const QStringList targetParts =
-        QDir::cleanPath(QFileInfo(target).absoluteFilePath()).split(QLatin1Char('/'));
-    if (!HasFolder(fromFile)) return EncodePath(targetParts);
-    const QStringList folderParts =
-        QDir::cleanPath(QFileInfo(fromFile).absolutePath()).split(QLatin1Char('/'), Qt::SkipEmptyParts);
-    const QStringList chosen = targetParts.mid(1);  // after the root's empty name
-    int common = 0;
-    while (common < folderParts.size() && common < chosen.size() - 1 && folderParts[common] == chosen[common])
-        ++common;
-    QStringList result;
-    for (int i = common; i < folderParts.size(); ++i) result << QStringLiteral("..");
-    const QString rest = EncodePath(chosen.mid(common));
-    return result.isEmpty() ? rest : result.join(QLatin1Char('/')) + QLatin1Char('/') + rest;
 }
 
 LoadedText DecodeText(const QByteArray& bytes) {

@@ -29,11 +29,6 @@ struct FindSettings;
 // Replaces the whole text as one undoable change.
 void ReplaceTextUndoable(TSynEdit& editor, const QString& text);
 
-// The address of `target` as seen from the page `fromFile`: "/"-separated, each name
-// percent-encoded, leading folders the two share dropped and ".." for each other folder of the page.
-// The whole path, encoded the same way, when the page has no folder.
-QString RelativeAddress(const QString& fromFile, const QString& target);
-
 // A file's text and the encoding it was read in (its byte-order mark, else the charset its META
 // element declares when it is one Qt knows, else UTF-8).
 struct LoadedText {

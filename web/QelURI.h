@@ -15,6 +15,13 @@ QString UrlPath(const QString& url);
 // The part of UrlPath after its last "/", "\" or ":"; empty for a path that ends in "/".
 QString UrlFileName(const QString& url);
 
+// The address of a local file as seen from the page at documentPath: relative to the page's folder
+// ("pictures/a.png", "../a.png"), or the absolute path when the page has no file yet (an empty path
+// or a name without folder) or the two share no folder but the root. "%", "#", "?" and blanks are
+// percent-encoded, so the address finds the file whatever its name; nothing else is changed (the
+// caller escapes the address for the markup it goes into).
+QString RelativeAddress(const QString& documentPath, const QString& file);
+
 // True when a network connection exists: the platform's reachability when it knows, otherwise
 // whether a network interface other than loopback is up. Safe to call from any thread.
 bool IsInternetConnected();

@@ -122,13 +122,13 @@ TEST_F(NotavelTest, TemplatesFilledFromDialogs) {
     prompter->Files = {places.Folder().Path("site/my applets/A&B.class")};
     window.Action("MIJavaApplet")->trigger();
     EXPECT_EQ(WithCaret(editor),
-              "<APPLET code=\"my%20applets/A%26B.class\" width=100 height=100 align=bottom>\n|</APPLET>");
+              "<APPLET code=\"my%20applets/A&amp;B.class\" width=100 height=100 align=bottom>\n|</APPLET>");
 
     // A file in a sibling folder: one ".." per folder of the page, "/" between names.
     editor.SetText("");
     prompter->Files = {places.Folder().Path("other/a <b>.htm")};
     window.Action("MILinkToFile")->trigger();
-    EXPECT_EQ(WithCaret(editor), "<A href=\"../other/a%20%3Cb%3E.htm\">a &lt;b&gt;.htm</A>|");
+    EXPECT_EQ(WithCaret(editor), "<A href=\"../other/a%20&lt;b&gt;.htm\">a &lt;b&gt;.htm</A>|");
 
     // Cancelled dialogs insert nothing.
     editor.SetText("keep");
