@@ -6,6 +6,7 @@
 
 #include <QFile>
 #include <QRegularExpression>
+#include <QSaveFile>
 
 namespace plovane {
 
@@ -85,9 +86,20 @@ int ErrorOf(CURLcode code) {
 
 }  // namespace
 
+// The local side of a transfer. A download goes to a temporary file beside its target that takes
+// the target's name only when the whole file has arrived, so a transfer that fails or is stopped
+// leaves an existing file of that name as it was and no partial file under the name.
 struct FtpWorker::LocalFile {
-    explicit LocalFile(const QString& path) : File(path) {}
-    QFile File;
+    explicit LocalFile(const QString& path, bool download) {
+        if (download)
+            File = std::make_unique<QSaveFile>(path);
+        else
+            File = std::make_unique<QFile>(path);
+    }
+    bool OpenForDownload() { return File->open(QIODevice::WriteOnly); }
+    // True when the finished download now stands under its name.
+    bool Commit() { return static_cast<QSaveFile*>(File.get())->commit(); }
+    std::unique_ptr<QFileDevice> File;
     bool Opened = false;
 };
 
@@ -150,20 +162,19 @@ struct FtpCallbacks {
         FtpWorker::LocalFile* file = worker->File.get();
         if (!file || worker->WriteFailed) return 0;
         if (!file->Opened) {
-            // Opened at the first byte, so a refused download leaves no empty file behind.
-            file->Opened =
-                file->File.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered);
+            // Opened at the first byte, so a refused download makes no temporary file at all.
+            file->Opened = file->OpenForDownload();
             if (!file->Opened) {
                 worker->WriteFailed = true;
                 return 0;
             }
         }
-        return file->File.write(buffer, qint64(length)) == qint64(length) ? length : 0;
+        return file->File->write(buffer, qint64(length)) == qint64(length) ? length : 0;
     }
 
     static size_t Read(char* buffer, size_t size, size_t count, void* data) {
         auto* worker = static_cast<FtpWorker*>(data);
-        const qint64 read = worker->File->File.read(buffer, qint64(size * count));
+        const qint64 read = worker->File->File->read(buffer, qint64(size * count));
         return read < 0 ? CURL_READFUNC_ABORT : size_t(read);
     }
 
@@ -247,10 +258,7 @@ FtpReply FtpWorker::Perform(const FtpRequest& request) {
 
     reply = JudgeReply(code, request);
     CollectResults(easy, request, reply);
-    // A download cut short because the session went is nobody's to finish: no partial file stays.
-    // (Terminate and Disconnect leave it, and the log says so.)
-    if (reply.error != ErrorNone && Abandoned() && request.kind == FtpRequestKind::Download && File->Opened)
-        File->File.remove();
+    // An uncommitted download goes with its temporary file.
     File.reset();
     Data.clear();
     return reply;
@@ -271,12 +279,12 @@ void FtpWorker::BeginRequest(const FtpRequest& request) {
 
 bool FtpWorker::OpenUploadSource(const FtpRequest& request, FtpReply& reply) {
     if (!IsTransfer(request)) return true;
-    File = std::make_unique<LocalFile>(request.localFile);
+    File = std::make_unique<LocalFile>(request.localFile, request.kind == FtpRequestKind::Download);
     // A download target is opened at its first byte instead (see FtpCallbacks::Write).
     if (request.kind != FtpRequestKind::Upload) return true;
-    File->Opened = File->File.open(QIODevice::ReadOnly | QIODevice::Unbuffered);
+    File->Opened = File->File->open(QIODevice::ReadOnly | QIODevice::Unbuffered);
     if (File->Opened) return true;
-    reply.error = File->File.exists() ? ErrorAccessDenied : ErrorFileNotFound;
+    reply.error = QFile::exists(request.localFile) ? ErrorAccessDenied : ErrorFileNotFound;
     File.reset();
     return false;
 }
@@ -337,7 +345,7 @@ void FtpWorker::SetKindOptions(CURL* easy, const FtpRequest& request) {
             curl_easy_setopt(easy, CURLOPT_UPLOAD, 1L);
             curl_easy_setopt(easy, CURLOPT_READFUNCTION, &FtpCallbacks::Read);
             curl_easy_setopt(easy, CURLOPT_READDATA, this);
-            curl_easy_setopt(easy, CURLOPT_INFILESIZE_LARGE, curl_off_t(File->File.size()));
+            curl_easy_setopt(easy, CURLOPT_INFILESIZE_LARGE, curl_off_t(File->File->size()));
             curl_easy_setopt(easy, CURLOPT_UPLOAD_BUFFERSIZE, TransferBufferBytes);
             break;
     }
@@ -384,11 +392,9 @@ void FtpWorker::CollectResults(CURL* easy, const FtpRequest& request, FtpReply& 
             reply.listing = Data;
             break;
         case FtpRequestKind::Download:
-            if (!File->Opened) {
-                // An empty remote file still gives a local one.
-                File->Opened = File->File.open(QIODevice::WriteOnly | QIODevice::Truncate);
-                if (!File->Opened) reply.error = ErrorAccessDenied;
-            }
+            // An empty remote file still gives a local one.
+            if (!File->Opened) File->Opened = File->OpenForDownload();
+            if (!File->Opened || !File->Commit()) reply.error = ErrorAccessDenied;
             break;
         case FtpRequestKind::Command:
         case FtpRequestKind::Upload:

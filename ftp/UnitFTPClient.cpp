@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QEventLoop>
+#include <QFileInfo>
 #include <QUrl>
 
 #include "platform/Errors.h"
@@ -79,6 +80,22 @@ QString JoinRemotePath(const QString& directory, const QString& name) {
         return slash <= 0 ? QStringLiteral("/") : directory.left(slash);
     }
     return directory.endsWith(QLatin1Char('/')) ? directory + name : directory + QLatin1Char('/') + name;
+}
+
+// Errors after which the connection the session had is gone (libcurl tried to reach the server
+// again and could not, or the server ended the exchange).
+bool IsConnectionLoss(int error) {
+    switch (error) {
+        case ErrorTimeout:
+        case ErrorNameNotResolved:
+        case ErrorLoginFailure:
+        case ErrorCannotConnect:
+        case ErrorConnectionAborted:
+        case ErrorConnectionReset:
+            return true;
+        default:
+            return false;
+    }
 }
 
 // A name as the log can show it on one line.
@@ -227,7 +244,10 @@ bool FtpSession::ConnectToSite(const FtpSiteDetails& site) {
         return false;
     }
     RefreshRemoteList();
-    if (!site.LocalPath.isEmpty() && QDir::setCurrent(site.LocalPath)) Observer->LocalFolderChanged();
+    if (!site.LocalPath.isEmpty() && QFileInfo(site.LocalPath).isDir()) {
+        LocalFolderPath = QFileInfo(site.LocalPath).absoluteFilePath();
+        Observer->LocalFolderChanged();
+    }
     if (!site.RemotePath.isEmpty() && IsConnected) ChangeDirectory(site.RemotePath, RefreshAfter::Always);
     return true;
 }
@@ -338,7 +358,7 @@ bool FtpSession::Transfer(FtpRequestKind kind, int context, const QString& noun,
     BeginOperation();
     FtpRequest request = NewRequest(kind, context);
     request.url = DirectoryUrl() + QString::fromLatin1(QUrl::toPercentEncoding(name));
-    request.localFile = QDir::current().absoluteFilePath(name);
+    request.localFile = QDir(LocalFolder()).absoluteFilePath(name);
     Issue(request);
     const QString caption = QStringLiteral("%1 \"%2\"").arg(verb, Printable(name));
     Position = 0;
@@ -348,6 +368,18 @@ bool FtpSession::Transfer(FtpRequestKind kind, int context, const QString& noun,
     QCoreApplication::processEvents();
     Observer->HideTransfer();
     return Result != 0;
+}
+
+QString FtpSession::LocalFolder() const {
+    return LocalFolderPath.isEmpty() ? QDir::currentPath() : LocalFolderPath;
+}
+
+void FtpSession::LoseConnection() {
+    IsConnected = false;
+    Thread.Post([worker = Worker] { worker->Close(); });
+    Directory.clear();
+    Entries.clear();
+    Observer->RemoteListChanged(QString(), Entries);
 }
 
 void FtpSession::Terminate() { Worker->SetTerminate(true); }
@@ -373,6 +405,10 @@ void FtpSession::WaitForCompletion(const QString& text) {
     Observer->ShowStatus(QStringLiteral("Ready"));
     Worker->SetTerminate(false);
     RequestDone = false;
+    if (ConnectionLost) {
+        ConnectionLost = false;
+        if (IsConnected) LoseConnection();
+    }
 }
 
 void FtpSession::EndOperation() {
@@ -461,6 +497,7 @@ void FtpSession::OnCompleted(const FtpReply& reply) {
                              ? FtpErrorText(ErrorNoMoreFiles)
                              : FtpErrorText(reply.error, reply.serverResponse);
     Result = reply.error == ErrorNone ? 1 : 0;
+    ConnectionLost = IsConnectionLoss(reply.error);
     RequestDone = true;
     if (Waiting) Waiting->quit();
     RunCommand([&] { Log(text); });

@@ -73,8 +73,14 @@ public:
     bool RenameEntry(const QString& oldName, const QString& newName);
     bool DeleteFile(const QString& name);
     bool RemoveDirectory(const QString& name);
-    // The remote file `name` of the current remote directory to the file of that name in the
-    // process's current directory, and back. `size` is the progress maximum.
+    // The local folder that transfers read from and write to: the local pane's folder. Until one is
+    // set it is the process's current folder. The session never changes the process's folder.
+    void SetLocalFolder(const QString& folder) { LocalFolderPath = folder; }
+    QString LocalFolder() const;
+
+    // The remote file `name` of the current remote directory to the file of that name in the local
+    // folder, and back. `size` is the progress maximum. A download replaces the local file only
+    // once it has arrived whole.
     bool DownloadFile(const QString& name, qint64 size);
     bool UploadFile(const QString& name, qint64 size);
     // The transfer dialog's Terminate: the running transfer stops at its next progress report and
@@ -101,6 +107,8 @@ private:
     bool RunCommandRequest(const QList<FtpCommand>& commands, const QString& text);
     bool ChangeDirectoryTo(const QString& name, const QString& text, RefreshAfter refresh);
     void DropConnection();
+    // The server or the network ended the connection: the session shows itself disconnected.
+    void LoseConnection();
     void Log(const QString& text);
     void ShowBytes();
     QString DirectoryUrl() const;
@@ -118,6 +126,7 @@ private:
     FtpWorker* Worker = nullptr;  // lives on Thread, owned by it
 
     bool IsConnected = false;
+    bool ConnectionLost = false;  // the request that just completed found the connection gone
     bool RequestPending = false;
     bool RequestDone = false;
     FtpRequestKind PendingKind = FtpRequestKind::Command;
@@ -135,6 +144,7 @@ private:
     bool OffersMlsd = false;
     QString Directory;
     QVector<FtpEntry> Entries;
+    QString LocalFolderPath;
 };
 
 }  // namespace plovane
