@@ -576,3 +576,19 @@ void TFormFTPClient::SavePlacement() const {
 }
 
 }  // namespace plovane
+
+namespace plovane {
+
+TFormFTPClient* ShowFtpClient(QWidget* owner) {
+    auto* window = owner->findChild<TFormFTPClient*>(QString(), Qt::FindDirectChildrenOnly);
+    if (!window) {
+        window = new TFormFTPClient(owner);
+        window->setWindowModality(Qt::ApplicationModal);
+    }
+    window->show();
+    window->raise();
+    window->activateWindow();
+    return window;
+}
+
+}  // namespace plovane

@@ -121,4 +121,7 @@ private:
     QString LocalPath;
 };
 
+// Shows the one FTP client window of `owner` (made at the first call), modal to the application.
+TFormFTPClient* ShowFtpClient(QWidget* owner);
+
 }  // namespace plovane
