@@ -92,6 +92,11 @@ public:
     void WaitForCompletion(const QString& text);
     void EndOperation();
 
+    // Where the accepted SSH host keys (OpenSSH's known-hosts form) and TLS public keys are kept:
+    // the user's data folder.
+    static QString KnownHostsFile();
+    static QString KnownCertificatesFile();
+
     bool Connected() const { return IsConnected; }
     int BusyCount() const { return Busy; }
     quint32 LastResult() const { return Result; }
@@ -112,6 +117,15 @@ private:
     void Log(const QString& text);
     void ShowBytes();
     QString DirectoryUrl() const;
+    // A command on a remote name: the FTP verb with the name, or the SFTP verb with full paths.
+    QByteArray Remote(const char* ftpVerb, const char* sftpVerb, const QStringList& names) const;
+    // After a refused secure connection: asks the user about a server not met before and stores
+    // the answer. True when the connection should be tried again.
+    bool TrustServer();
+    // The server as the known-hosts files name it: "host" or "[host]:port".
+    QString ServerKey() const;
+    QString PinnedKey() const;
+    static bool Remember(const QString& path, const QByteArray& line);
     FtpRequest NewRequest(FtpRequestKind kind, int context) const;
     // One file down or up; `noun` and `verb` name the direction in the log and the caption.
     bool Transfer(FtpRequestKind kind, int context, const QString& noun, const QString& verb,
@@ -138,7 +152,8 @@ private:
     qint64 Received = 0;
     qint64 Position = 0;
 
-    QString ServerUrl;  // "ftp://host:port"
+    FtpProtocol Protocol = FtpProtocol::Ftp;
+    QString ServerUrl;  // "ftp://host:port" or "sftp://host:port"
     std::optional<QString> User;
     std::optional<QString> Password;
     bool OffersMlsd = false;
