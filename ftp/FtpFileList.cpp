@@ -126,7 +126,9 @@ TFtpFileList::TFtpFileList(PaneSide side, QWidget* parent) : QTreeWidget(parent)
     header()->setSectionsClickable(true);
     header()->setSortIndicatorShown(true);
     header()->setSortIndicator(NameColumn, Qt::AscendingOrder);
-    header()->resizeSection(NameColumn, 160);
+    header()->resizeSection(NameColumn, 150);
+    header()->resizeSection(SizeColumn, 70);
+    header()->resizeSection(TypeColumn, 110);
     connect(header(), &QHeaderView::sectionClicked, this, [this](int section) { ColumnClick(section + 1); });
     connect(this, &QTreeWidget::itemChanged, this, &TFtpFileList::ItemEdited);
 }

@@ -111,6 +111,7 @@ TFormFTPClient::TFormFTPClient(QWidget* parent) : QMainWindow(parent) {
     MessageLog->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     MessageLogWindow->setWidget(MessageLog);
     addDockWidget(Qt::BottomDockWidgetArea, MessageLogWindow);
+    resizeDocks({MessageLogWindow}, {110}, Qt::Vertical);  // the panes take most of the height
 
     const int widths[3] = {200, 110, 110};
     for (int i = 0; i < 3; ++i) {
@@ -561,8 +562,8 @@ void TFormFTPClient::RestorePlacement() {
     const TIniFile settings = TIniFile::ProgramFile(SettingsFileName);
     const QRect stored(settings.ReadInteger(StateSection, QStringLiteral("Left"), 100),
                        settings.ReadInteger(StateSection, QStringLiteral("Top"), 100),
-                       settings.ReadInteger(StateSection, QStringLiteral("Width"), 760),
-                       settings.ReadInteger(StateSection, QStringLiteral("Height"), 520));
+                       settings.ReadInteger(StateSection, QStringLiteral("Width"), 960),
+                       settings.ReadInteger(StateSection, QStringLiteral("Height"), 640));
     setGeometry(PlaceOnScreens(stored.normalized(), AvailableScreens()));
 }
 
