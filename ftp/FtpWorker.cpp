@@ -6,6 +6,7 @@
 
 #include <QFile>
 #include <QRegularExpression>
+#include <QSaveFile>
 
 namespace plovane {
 
@@ -78,6 +79,11 @@ int ErrorOf(CURLcode code) {
         case CURLE_WRITE_ERROR:
         case CURLE_READ_ERROR:
             return ErrorAccessDenied;
+        case CURLE_PEER_FAILED_VERIFICATION:
+        case CURLE_SSL_PINNEDPUBKEYNOTMATCH:
+        case CURLE_USE_SSL_FAILED:
+        case CURLE_SSL_CONNECT_ERROR:
+            return ErrorExtended;  // libcurl's own words say what was wrong with the server
         default:
             return IsServerRefusal(code) ? ErrorExtended : ErrorInternal;
     }
@@ -85,9 +91,20 @@ int ErrorOf(CURLcode code) {
 
 }  // namespace
 
+// The local side of a transfer. A download goes to a temporary file beside its target that takes
+// the target's name only when the whole file has arrived, so a transfer that fails or is stopped
+// leaves an existing file of that name as it was and no partial file under the name.
 struct FtpWorker::LocalFile {
-    explicit LocalFile(const QString& path) : File(path) {}
-    QFile File;
+    explicit LocalFile(const QString& path, bool download) {
+        if (download)
+            File = std::make_unique<QSaveFile>(path);
+        else
+            File = std::make_unique<QFile>(path);
+    }
+    bool OpenForDownload() { return File->open(QIODevice::WriteOnly); }
+    // True when the finished download now stands under its name.
+    bool Commit() { return static_cast<QSaveFile*>(File.get())->commit(); }
+    std::unique_ptr<QFileDevice> File;
     bool Opened = false;
 };
 
@@ -150,21 +167,32 @@ struct FtpCallbacks {
         FtpWorker::LocalFile* file = worker->File.get();
         if (!file || worker->WriteFailed) return 0;
         if (!file->Opened) {
-            // Opened at the first byte, so a refused download leaves no empty file behind.
-            file->Opened =
-                file->File.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered);
+            // Opened at the first byte, so a refused download makes no temporary file at all.
+            file->Opened = file->OpenForDownload();
             if (!file->Opened) {
                 worker->WriteFailed = true;
                 return 0;
             }
         }
-        return file->File.write(buffer, qint64(length)) == qint64(length) ? length : 0;
+        return file->File->write(buffer, qint64(length)) == qint64(length) ? length : 0;
     }
 
     static size_t Read(char* buffer, size_t size, size_t count, void* data) {
         auto* worker = static_cast<FtpWorker*>(data);
-        const qint64 read = worker->File->File.read(buffer, qint64(size * count));
+        const qint64 read = worker->File->File->read(buffer, qint64(size * count));
         return read < 0 ? CURL_READFUNC_ABORT : size_t(read);
+    }
+
+    // SFTP: the server's host key against the known-hosts file. Anything but a match ends the
+    // connection before the login; the key goes back with the reply so that the user can judge it.
+    static int HostKey(CURL*, const curl_khkey*, const curl_khkey* found, curl_khmatch match, void* data) {
+        auto* worker = static_cast<FtpWorker*>(data);
+        worker->HostKey = found->len > 0 ? QByteArray(found->key, int(found->len))
+                                         : QByteArray::fromBase64(QByteArray(found->key));
+        if (match == CURLKHMATCH_OK) return CURLKHSTAT_FINE;
+        worker->Trust =
+            match == CURLKHMATCH_MISMATCH ? FtpTrustProblem::ChangedHostKey : FtpTrustProblem::UnknownHostKey;
+        return CURLKHSTAT_REJECT;
     }
 
     static curl_socket_t OpenSocket(void* data, curlsocktype purpose, curl_sockaddr* address) {
@@ -246,11 +274,14 @@ FtpReply FtpWorker::Perform(const FtpRequest& request) {
     Connecting = false;
 
     reply = JudgeReply(code, request);
+    reply.trust = Trust;
+    reply.hostKey = HostKey;
+    if (request.protocol == FtpProtocol::Ftps && code == CURLE_PEER_FAILED_VERIFICATION &&
+        request.pinnedKey.isEmpty())
+        reply.trust = FtpTrustProblem::UntrustedCertificate;
+    if (request.probeCertificate) reply.certificate = ServerCertificate(easy);
     CollectResults(easy, request, reply);
-    // A download cut short because the session went is nobody's to finish: no partial file stays.
-    // (Terminate and Disconnect leave it, and the log says so.)
-    if (reply.error != ErrorNone && Abandoned() && request.kind == FtpRequestKind::Download && File->Opened)
-        File->File.remove();
+    // An uncommitted download goes with its temporary file.
     File.reset();
     Data.clear();
     return reply;
@@ -265,18 +296,21 @@ void FtpWorker::BeginRequest(const FtpRequest& request) {
     LastResponse.clear();
     WriteFailed = false;
     Connecting = false;
+    ErrorText[0] = '\0';
+    Trust = FtpTrustProblem::None;
+    HostKey.clear();
     File.reset();
     SinceReport.invalidate();
 }
 
 bool FtpWorker::OpenUploadSource(const FtpRequest& request, FtpReply& reply) {
     if (!IsTransfer(request)) return true;
-    File = std::make_unique<LocalFile>(request.localFile);
+    File = std::make_unique<LocalFile>(request.localFile, request.kind == FtpRequestKind::Download);
     // A download target is opened at its first byte instead (see FtpCallbacks::Write).
     if (request.kind != FtpRequestKind::Upload) return true;
-    File->Opened = File->File.open(QIODevice::ReadOnly | QIODevice::Unbuffered);
+    File->Opened = File->File->open(QIODevice::ReadOnly | QIODevice::Unbuffered);
     if (File->Opened) return true;
-    reply.error = File->File.exists() ? ErrorAccessDenied : ErrorFileNotFound;
+    reply.error = QFile::exists(request.localFile) ? ErrorAccessDenied : ErrorFileNotFound;
     File.reset();
     return false;
 }
@@ -285,13 +319,19 @@ void FtpWorker::SetCommonOptions(CURL* easy, const FtpRequest& request) {
     curl_easy_reset(easy);
     curl_easy_setopt(easy, CURLOPT_URL, request.url.toUtf8().constData());
     curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
-    // Active mode: the server connects back to the address of our control connection.
-    curl_easy_setopt(easy, CURLOPT_FTPPORT, "-");
+    curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, ErrorText);
+    // Plain FTP in active mode: the server connects back to the address of our control connection.
+    // FTPS goes passive: an actively opened data connection cannot carry TLS through libcurl.
+    if (request.protocol == FtpProtocol::Ftp) curl_easy_setopt(easy, CURLOPT_FTPPORT, "-");
     curl_easy_setopt(easy, CURLOPT_FTP_FILEMETHOD, long(CURLFTPMETHOD_SINGLECWD));
     curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT, 30L);
     curl_easy_setopt(easy, CURLOPT_SERVER_RESPONSE_TIMEOUT, 60L);
-    if (request.user) curl_easy_setopt(easy, CURLOPT_USERNAME, request.user->toUtf8().constData());
-    if (request.password) curl_easy_setopt(easy, CURLOPT_PASSWORD, request.password->toUtf8().constData());
+    if (!request.probeCertificate) {
+        if (request.user) curl_easy_setopt(easy, CURLOPT_USERNAME, request.user->toUtf8().constData());
+        if (request.password)
+            curl_easy_setopt(easy, CURLOPT_PASSWORD, request.password->toUtf8().constData());
+    }
+    SetSecurityOptions(easy, request);
 
     curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, &FtpCallbacks::Header);
     curl_easy_setopt(easy, CURLOPT_HEADERDATA, this);
@@ -307,10 +347,56 @@ void FtpWorker::SetCommonOptions(CURL* easy, const FtpRequest& request) {
     curl_easy_setopt(easy, CURLOPT_CLOSESOCKETDATA, this);
 }
 
+void FtpWorker::SetSecurityOptions(CURL* easy, const FtpRequest& request) {
+    switch (request.protocol) {
+        case FtpProtocol::Ftp:
+            break;
+        case FtpProtocol::Ftps:
+            curl_easy_setopt(easy, CURLOPT_USE_SSL, long(CURLUSESSL_ALL));
+            if (request.probeCertificate) {
+                // A key nobody has: the handshake stops right after the certificate arrived.
+                curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 0L);
+                curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 0L);
+                curl_easy_setopt(easy, CURLOPT_CERTINFO, 1L);
+                curl_easy_setopt(easy, CURLOPT_PINNEDPUBLICKEY,
+                                 "sha256//AAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAA=");
+            } else if (!request.pinnedKey.isEmpty()) {
+                // The user accepted this server's key: it alone decides, whoever signed it.
+                curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 0L);
+                curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 0L);
+                curl_easy_setopt(easy, CURLOPT_PINNEDPUBLICKEY, request.pinnedKey.toUtf8().constData());
+            }
+            break;
+        case FtpProtocol::Sftp:
+            curl_easy_setopt(easy, CURLOPT_SSH_KNOWNHOSTS, request.knownHostsFile.toUtf8().constData());
+            curl_easy_setopt(easy, CURLOPT_SSH_KEYFUNCTION, &FtpCallbacks::HostKey);
+            curl_easy_setopt(easy, CURLOPT_SSH_KEYDATA, this);
+            break;
+    }
+}
+
+QByteArray FtpWorker::ServerCertificate(CURL* easy) {
+    curl_certinfo* chain = nullptr;
+    if (curl_easy_getinfo(easy, CURLINFO_CERTINFO, &chain) != CURLE_OK || !chain || chain->num_of_certs < 1)
+        return QByteArray();
+    for (const curl_slist* field = chain->certinfo[0]; field; field = field->next) {
+        const QByteArray text(field->data);
+        if (text.startsWith("Cert:")) return text.mid(5);
+    }
+    return QByteArray();
+}
+
 FtpWorker::CommandList FtpWorker::SetCommands(CURL* easy, const FtpRequest& request) {
+    CommandList commands(nullptr, &curl_slist_free_all);
+    if (request.protocol == FtpProtocol::Sftp) {
+        // SFTP commands answer with no reply lines: libcurl's result says whether they worked.
+        for (const FtpCommand& command : request.commands)
+            commands.reset(curl_slist_append(commands.release(), command.text.constData()));
+        if (commands) curl_easy_setopt(easy, CURLOPT_QUOTE, commands.get());
+        return commands;
+    }
     // Each command is marked optional for libcurl ("*"): a refused command would otherwise close
     // the control connection. Its reply is judged in JudgeReply instead.
-    CommandList commands(nullptr, &curl_slist_free_all);
     for (const FtpCommand& command : request.commands)
         commands.reset(curl_slist_append(commands.release(), ("*" + command.text).constData()));
     if (commands) curl_easy_setopt(easy, CURLOPT_POSTQUOTE, commands.get());
@@ -337,7 +423,7 @@ void FtpWorker::SetKindOptions(CURL* easy, const FtpRequest& request) {
             curl_easy_setopt(easy, CURLOPT_UPLOAD, 1L);
             curl_easy_setopt(easy, CURLOPT_READFUNCTION, &FtpCallbacks::Read);
             curl_easy_setopt(easy, CURLOPT_READDATA, this);
-            curl_easy_setopt(easy, CURLOPT_INFILESIZE_LARGE, curl_off_t(File->File.size()));
+            curl_easy_setopt(easy, CURLOPT_INFILESIZE_LARGE, curl_off_t(File->File->size()));
             curl_easy_setopt(easy, CURLOPT_UPLOAD_BUFFERSIZE, TransferBufferBytes);
             break;
     }
@@ -346,12 +432,19 @@ void FtpWorker::SetKindOptions(CURL* easy, const FtpRequest& request) {
 FtpReply FtpWorker::JudgeReply(CURLcode code, const FtpRequest& request) const {
     FtpReply reply;
     reply.error = ErrorOf(code);
-    if (reply.error == ErrorExtended) reply.serverResponse = LastResponse;
-    if (reply.error == ErrorExtended && LastResponse.isEmpty()) reply.error = ErrorInternal;
+    if (reply.error == ErrorExtended) {
+        // A TLS or SSH refusal is libcurl's to explain; a server's refusal the server's.
+        const QString own = QString::fromUtf8(ErrorText).trimmed();
+        const bool secure = code == CURLE_PEER_FAILED_VERIFICATION ||
+                            code == CURLE_SSL_PINNEDPUBKEYNOTMATCH || code == CURLE_USE_SSL_FAILED ||
+                            code == CURLE_SSL_CONNECT_ERROR;
+        reply.serverResponse = secure || LastResponse.isEmpty() ? own : LastResponse;
+        if (reply.serverResponse.isEmpty()) reply.error = ErrorInternal;
+    }
 
     // The request's own commands: each required one must have been answered without refusal.
     const int count = int(request.commands.size());
-    if (reply.error != ErrorNone || count == 0) return reply;
+    if (reply.error != ErrorNone || count == 0 || request.protocol == FtpProtocol::Sftp) return reply;
     if (Replies.size() < count) {
         reply.error = LastResponse.isEmpty() ? ErrorInternal : ErrorExtended;
         reply.serverResponse = LastResponse;
@@ -384,11 +477,9 @@ void FtpWorker::CollectResults(CURL* easy, const FtpRequest& request, FtpReply& 
             reply.listing = Data;
             break;
         case FtpRequestKind::Download:
-            if (!File->Opened) {
-                // An empty remote file still gives a local one.
-                File->Opened = File->File.open(QIODevice::WriteOnly | QIODevice::Truncate);
-                if (!File->Opened) reply.error = ErrorAccessDenied;
-            }
+            // An empty remote file still gives a local one.
+            if (!File->Opened) File->Opened = File->OpenForDownload();
+            if (!File->Opened || !File->Commit()) reply.error = ErrorAccessDenied;
             break;
         case FtpRequestKind::Command:
         case FtpRequestKind::Upload:

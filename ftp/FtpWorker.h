@@ -3,6 +3,8 @@
 // runs one request at a time and reports what happens through signals, which the session receives
 // queued on the user-interface thread.
 #pragma once
+#include <curl/curl.h>
+
 #include <QByteArray>
 #include <QElapsedTimer>
 #include <QMetaType>
@@ -12,6 +14,7 @@
 #include <memory>
 #include <optional>
 
+#include "ftp/FtpProtocol.h"
 #include "platform/CurlTransfer.h"
 
 namespace plovane {
@@ -51,6 +54,9 @@ enum FtpError {
 
 enum class FtpRequestKind { Connect, Command, List, Download, Upload };
 
+// Why a secure connection was refused before any password was sent.
+enum class FtpTrustProblem { None, UnknownHostKey, ChangedHostKey, UntrustedCertificate };
+
 // A command sent on the control connection after the request's own work. A failed command that
 // is not `required` (the way back to the current directory, a feature query) fails nothing.
 struct FtpCommand {
@@ -67,6 +73,14 @@ struct FtpRequest {
     QList<FtpCommand> commands;
     bool mlsd = false;  // list with MLSD instead of LIST
     QString localFile;  // download target, upload source
+
+    FtpProtocol protocol = FtpProtocol::Ftp;
+    QString knownHostsFile;  // SFTP: the OpenSSH known-hosts file the host key is checked against
+    // FTPS: "sha256//<base64>", the public key the user accepted for this server; the certificate
+    // is then checked against it instead of the system's authorities.
+    QString pinnedKey;
+    // FTPS: only the TLS handshake, to fetch the server's certificate; ends before the login.
+    bool probeCertificate = false;
 };
 
 struct FtpReply {
@@ -76,6 +90,10 @@ struct FtpReply {
     QByteArray listing;
     QString entryPath;  // the directory the login ended in
     bool offersMlsd = false;
+
+    FtpTrustProblem trust = FtpTrustProblem::None;
+    QByteArray hostKey;      // SFTP: the server's host key blob (the known-hosts form, decoded)
+    QByteArray certificate;  // FTPS probe: the server's certificate, PEM
 };
 
 // Cancel() (from TransferWorker) stops any request at its next progress report.
@@ -112,6 +130,8 @@ private:
     void BeginRequest(const FtpRequest& request);
     bool OpenUploadSource(const FtpRequest& request, FtpReply& reply);
     void SetCommonOptions(CURL* easy, const FtpRequest& request);
+    void SetSecurityOptions(CURL* easy, const FtpRequest& request);
+    static QByteArray ServerCertificate(CURL* easy);
     CommandList SetCommands(CURL* easy, const FtpRequest& request);
     void SetKindOptions(CURL* easy, const FtpRequest& request);
     FtpReply JudgeReply(CURLcode code, const FtpRequest& request) const;
@@ -127,6 +147,9 @@ private:
     QStringList ReplyLines;  // the lines of the reply being read
     QStringList AllLines;    // every response line of the request
     QString LastResponse;
+    char ErrorText[CURL_ERROR_SIZE] = {};
+    FtpTrustProblem Trust = FtpTrustProblem::None;
+    QByteArray HostKey;
     bool WriteFailed = false;
     struct LocalFile;
     std::unique_ptr<LocalFile> File;

@@ -1,11 +1,16 @@
 #include "ftp/UnitFTPClient.h"
 
 #include <QCoreApplication>
+#include <QCryptographicHash>
 #include <QDir>
 #include <QEventLoop>
+#include <QFileInfo>
+#include <QSslCertificate>
+#include <QSslKey>
 #include <QUrl>
 
 #include "platform/Errors.h"
+#include "platform/FilePlaces.h"
 #include "platform/Prompter.h"
 #include "platform/WindowOperations.h"
 
@@ -32,12 +37,12 @@ FtpSessionObserver* QuietObserverInstance() {
     return &quiet;
 }
 
-// "ftp://host:port" for "host", "host:port" or "[v6 address]:port"; nothing when the text names
-// no usable server.
-std::optional<QString> ServerUrlOf(const QString& hostText) {
+// "ftp://host:port" (or "sftp://") for "host", "host:port" or "[v6 address]:port"; nothing when the text
+// names no usable server.
+std::optional<QString> ServerUrlOf(const QString& hostText, FtpProtocol protocol) {
     const QString text = hostText.trimmed();
     QString host = text;
-    QString portText = QStringLiteral("21");
+    QString portText = protocol == FtpProtocol::Sftp ? QStringLiteral("22") : QStringLiteral("21");
     if (text.startsWith(QLatin1Char('['))) {
         const int close = int(text.indexOf(QLatin1Char(']')));
         if (close < 0) return std::nullopt;
@@ -56,7 +61,7 @@ std::optional<QString> ServerUrlOf(const QString& hostText) {
     const int port = portText.toInt(&ok);
     if (!ok || port < 1 || port > 65535 || host.isEmpty()) return std::nullopt;
     QUrl url;
-    url.setScheme(QStringLiteral("ftp"));
+    url.setScheme(protocol == FtpProtocol::Sftp ? QStringLiteral("sftp") : QStringLiteral("ftp"));
     url.setHost(host, QUrl::StrictMode);
     url.setPort(port);
     if (!url.isValid() || url.host().isEmpty()) return std::nullopt;
@@ -81,6 +86,22 @@ QString JoinRemotePath(const QString& directory, const QString& name) {
     return directory.endsWith(QLatin1Char('/')) ? directory + name : directory + QLatin1Char('/') + name;
 }
 
+// Errors after which the connection the session had is gone (libcurl tried to reach the server
+// again and could not, or the server ended the exchange).
+bool IsConnectionLoss(int error) {
+    switch (error) {
+        case ErrorTimeout:
+        case ErrorNameNotResolved:
+        case ErrorLoginFailure:
+        case ErrorCannotConnect:
+        case ErrorConnectionAborted:
+        case ErrorConnectionReset:
+            return true;
+        default:
+            return false;
+    }
+}
+
 // A name as the log can show it on one line.
 QString Printable(const QString& name) {
     QString shown = name;
@@ -91,6 +112,46 @@ QString Printable(const QString& name) {
 
 QByteArray Command(const char* verb, const QString& argument) {
     return QByteArray(verb) + ' ' + argument.toUtf8();
+}
+
+// An SFTP command of libcurl with its paths in double quotes ("rename "/a b" "/c"").
+QByteArray SftpCommand(const char* verb, const QStringList& paths) {
+    QByteArray command(verb);
+    for (const QString& path : paths) {
+        QByteArray quoted = path.toUtf8();
+        quoted.replace('\\', "\\\\").replace('"', "\\\"");
+        command += " \"" + quoted + '"';
+    }
+    return command;
+}
+
+// The URL path of an SFTP directory: the path itself, each part percent-encoded.
+QString SftpUrlPath(const QString& directory) {
+    QString path = QString::fromLatin1(QUrl::toPercentEncoding(directory.isEmpty() ? "/" : directory, "/"));
+    if (!path.startsWith(QLatin1Char('/'))) path.prepend(QLatin1Char('/'));
+    if (!path.endsWith(QLatin1Char('/'))) path += QLatin1Char('/');
+    return path;
+}
+
+QString CleanRemotePath(const QString& path) {
+    const QString clean = QDir::cleanPath(path);
+    return clean.isEmpty() || clean.startsWith(QLatin1String("/..")) ? QStringLiteral("/") : clean;
+}
+
+// "SHA256:" and the unpadded base64 of the digest, as OpenSSH shows host key fingerprints.
+QString Sha256Fingerprint(const QByteArray& bytes) {
+    QByteArray digest = QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toBase64();
+    while (digest.endsWith('=')) digest.chop(1);
+    return QStringLiteral("SHA256:") + QString::fromLatin1(digest);
+}
+
+// The algorithm name at the head of an SSH public key blob ("ssh-ed25519").
+QString HostKeyType(const QByteArray& blob) {
+    if (blob.size() < 4) return QString();
+    const quint32 length = (quint32(uchar(blob[0])) << 24) | (quint32(uchar(blob[1])) << 16) |
+                           (quint32(uchar(blob[2])) << 8) | quint32(uchar(blob[3]));
+    if (length > quint32(blob.size() - 4) || length > 64) return QString();
+    return QString::fromLatin1(blob.mid(4, int(length)));
 }
 
 }  // namespace
@@ -195,23 +256,30 @@ bool FtpSession::ConnectToSite(const FtpSiteDetails& site) {
         ShowMessageBox(QStringLiteral("Please disconnect from the current FTP site."));
         return false;
     }
-    const std::optional<QString> server = ServerUrlOf(site.HostName);
+    Protocol = site.Protocol;
+    const std::optional<QString> server = ServerUrlOf(site.HostName, Protocol);
     User = site.UserName.isEmpty() ? std::nullopt : std::optional<QString>(site.UserName);
     Password = site.Password.isEmpty() ? std::nullopt : std::optional<QString>(site.Password);
     ServerUrl = server.value_or(QString());
     Directory.clear();
     OffersMlsd = false;
 
-    BeginOperation();
-    if (server) {
-        FtpRequest request = NewRequest(FtpRequestKind::Connect, ContextConnection);
-        request.url = ServerUrl + QLatin1Char('/');
-        request.commands = {{"FEAT", false}};
-        Issue(request);
-    } else {
-        Refuse(FtpErrorText(ErrorInvalidUrl));
+    // A server the user has not met before is shown to the user, and a trusted one is tried again.
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        BeginOperation();
+        if (server) {
+            FtpRequest request = NewRequest(FtpRequestKind::Connect, ContextConnection);
+            request.url = ServerUrl + QLatin1Char('/');
+            if (Protocol != FtpProtocol::Sftp) request.commands = {{"FEAT", false}};
+            Issue(request);
+        } else {
+            Refuse(FtpErrorText(ErrorInvalidUrl));
+        }
+        WaitForCompletion(QStringLiteral("Attempting to connect to FTP Site"));
+        EndOperation();
+        if (Result != 0 || !TrustServer()) break;
     }
-    WaitForCompletion(QStringLiteral("Attempting to connect to FTP Site"));
+    BeginOperation();
     if (Result != 0) {
         IsConnected = true;
         OffersMlsd = LastReply.offersMlsd;
@@ -227,7 +295,10 @@ bool FtpSession::ConnectToSite(const FtpSiteDetails& site) {
         return false;
     }
     RefreshRemoteList();
-    if (!site.LocalPath.isEmpty() && QDir::setCurrent(site.LocalPath)) Observer->LocalFolderChanged();
+    if (!site.LocalPath.isEmpty() && QFileInfo(site.LocalPath).isDir()) {
+        LocalFolderPath = QFileInfo(site.LocalPath).absoluteFilePath();
+        Observer->LocalFolderChanged();
+    }
     if (!site.RemotePath.isEmpty() && IsConnected) ChangeDirectory(site.RemotePath, RefreshAfter::Always);
     return true;
 }
@@ -253,8 +324,12 @@ void FtpSession::DropConnection() {
 }
 
 bool FtpSession::RefreshRemoteList() {
-    if (!RunCommandRequest({{"PWD", true}}, QStringLiteral("Refreshing Directory"))) return false;
-    const QString path = QuotedPathOf(LastReply.replies.value(0));
+    // SFTP has no current directory on the server: the session keeps it.
+    const bool sftp = Protocol == FtpProtocol::Sftp;
+    if (!RunCommandRequest(sftp ? QList<FtpCommand>() : QList<FtpCommand>{{"PWD", true}},
+                           QStringLiteral("Refreshing Directory")))
+        return false;
+    const QString path = sftp ? QString() : QuotedPathOf(LastReply.replies.value(0));
     if (!path.isEmpty()) Directory = path;
 
     BeginOperation();
@@ -285,6 +360,23 @@ bool FtpSession::ChangeToParent() {
 
 bool FtpSession::ChangeDirectoryTo(const QString& name, const QString& text, RefreshAfter refresh) {
     const QString previous = Directory;
+    if (Protocol == FtpProtocol::Sftp) {
+        // The directory is there when it can be listed.
+        const QString target = CleanRemotePath(JoinRemotePath(previous, name));
+        bool changed = false;
+        if (IsConnected && !RequestPending) {
+            BeginOperation();
+            FtpRequest request = NewRequest(FtpRequestKind::List, ContextConnection);
+            request.url = ServerUrl + SftpUrlPath(target);
+            Issue(request);
+            WaitForCompletion(text);
+            EndOperation();
+            changed = Result != 0;
+        }
+        if (changed) Directory = target;
+        if (IsConnected && (changed || refresh == RefreshAfter::Always)) RefreshRemoteList();
+        return changed;
+    }
     const bool changed = RunCommandRequest({{Command("CWD", name), true}, {"PWD", false}}, text);
     if (changed) {
         const QString path = QuotedPathOf(LastReply.replies.value(1));
@@ -295,7 +387,7 @@ bool FtpSession::ChangeDirectoryTo(const QString& name, const QString& text, Ref
 }
 
 bool FtpSession::MakeDirectory(const QString& name) {
-    const bool made = RunCommandRequest({{Command("MKD", name), true}},
+    const bool made = RunCommandRequest({{Remote("MKD", "mkdir", {name}), true}},
                                         QStringLiteral("Creating Directory \"%1\"").arg(Printable(name)));
     if (made) RefreshRemoteList();
     return made;
@@ -303,17 +395,19 @@ bool FtpSession::MakeDirectory(const QString& name) {
 
 bool FtpSession::RenameEntry(const QString& oldName, const QString& newName) {
     return RunCommandRequest(
-        {{Command("RNFR", oldName), true}, {Command("RNTO", newName), true}},
+        Protocol == FtpProtocol::Sftp
+            ? QList<FtpCommand>{{Remote("", "rename", {oldName, newName}), true}}
+            : QList<FtpCommand>{{Command("RNFR", oldName), true}, {Command("RNTO", newName), true}},
         QStringLiteral("Renaming \"%1\" to \"%2\"").arg(Printable(oldName), Printable(newName)));
 }
 
 bool FtpSession::DeleteFile(const QString& name) {
-    return RunCommandRequest({{Command("DELE", name), true}},
+    return RunCommandRequest({{Remote("DELE", "rm", {name}), true}},
                              QStringLiteral("Deleteing File \"%1\"").arg(Printable(name)));
 }
 
 bool FtpSession::RemoveDirectory(const QString& name) {
-    return RunCommandRequest({{Command("RMD", name), true}},
+    return RunCommandRequest({{Remote("RMD", "rmdir", {name}), true}},
                              QStringLiteral("Removing Directory \"%1\"").arg(Printable(name)));
 }
 
@@ -338,7 +432,7 @@ bool FtpSession::Transfer(FtpRequestKind kind, int context, const QString& noun,
     BeginOperation();
     FtpRequest request = NewRequest(kind, context);
     request.url = DirectoryUrl() + QString::fromLatin1(QUrl::toPercentEncoding(name));
-    request.localFile = QDir::current().absoluteFilePath(name);
+    request.localFile = QDir(LocalFolder()).absoluteFilePath(name);
     Issue(request);
     const QString caption = QStringLiteral("%1 \"%2\"").arg(verb, Printable(name));
     Position = 0;
@@ -348,6 +442,18 @@ bool FtpSession::Transfer(FtpRequestKind kind, int context, const QString& noun,
     QCoreApplication::processEvents();
     Observer->HideTransfer();
     return Result != 0;
+}
+
+QString FtpSession::LocalFolder() const {
+    return LocalFolderPath.isEmpty() ? QDir::currentPath() : LocalFolderPath;
+}
+
+void FtpSession::LoseConnection() {
+    IsConnected = false;
+    Thread.Post([worker = Worker] { worker->Close(); });
+    Directory.clear();
+    Entries.clear();
+    Observer->RemoteListChanged(QString(), Entries);
 }
 
 void FtpSession::Terminate() { Worker->SetTerminate(true); }
@@ -373,6 +479,10 @@ void FtpSession::WaitForCompletion(const QString& text) {
     Observer->ShowStatus(QStringLiteral("Ready"));
     Worker->SetTerminate(false);
     RequestDone = false;
+    if (ConnectionLost) {
+        ConnectionLost = false;
+        if (IsConnected) LoseConnection();
+    }
 }
 
 void FtpSession::EndOperation() {
@@ -406,10 +516,95 @@ FtpRequest FtpSession::NewRequest(FtpRequestKind kind, int context) const {
     request.context = context;
     request.user = User;
     request.password = Password;
+    request.protocol = Protocol;
+    if (Protocol == FtpProtocol::Sftp) request.knownHostsFile = KnownHostsFile();
+    if (Protocol == FtpProtocol::Ftps) request.pinnedKey = PinnedKey();
     return request;
 }
 
-QString FtpSession::DirectoryUrl() const { return ServerUrl + DirectoryUrlPath(Directory); }
+QString FtpSession::DirectoryUrl() const {
+    return ServerUrl + (Protocol == FtpProtocol::Sftp ? SftpUrlPath(Directory) : DirectoryUrlPath(Directory));
+}
+
+QByteArray FtpSession::Remote(const char* ftpVerb, const char* sftpVerb, const QStringList& names) const {
+    if (Protocol != FtpProtocol::Sftp) return Command(ftpVerb, names.value(0));
+    QStringList paths;
+    for (const QString& name : names) paths << JoinRemotePath(Directory, name);
+    return SftpCommand(sftpVerb, paths);
+}
+
+QString FtpSession::ServerKey() const {
+    const QUrl url(ServerUrl);
+    const int port = url.port(Protocol == FtpProtocol::Sftp ? 22 : 21);
+    if (Protocol == FtpProtocol::Sftp && port == 22) return url.host();
+    return QStringLiteral("[%1]:%2").arg(url.host()).arg(port);
+}
+
+QString FtpSession::KnownHostsFile() { return ProductDataFile(QStringLiteral("known_hosts")); }
+
+QString FtpSession::KnownCertificatesFile() { return ProductDataFile(QStringLiteral("known_certificates")); }
+
+QString FtpSession::PinnedKey() const {
+    QFile file(KnownCertificatesFile());
+    if (!file.open(QIODevice::ReadOnly)) return QString();
+    const QString key = ServerKey();
+    while (!file.atEnd()) {
+        const QList<QByteArray> parts = file.readLine().trimmed().split(' ');
+        if (parts.size() == 2 && QString::fromUtf8(parts[0]) == key) return QString::fromLatin1(parts[1]);
+    }
+    return QString();
+}
+
+bool FtpSession::Remember(const QString& path, const QByteArray& line) {
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly | QIODevice::Append) && file.write(line + '\n') == line.size() + 1;
+}
+
+bool FtpSession::TrustServer() {
+    const FtpReply failed = LastReply;
+    const QString host = QUrl(ServerUrl).host();
+    if (failed.trust == FtpTrustProblem::ChangedHostKey) {
+        Log(QStringLiteral(
+                "WARNING! The host key of \"%1\" is not the one stored for it (%2). Connection refused.")
+                .arg(host, Sha256Fingerprint(failed.hostKey)));
+        return false;
+    }
+    if (failed.trust == FtpTrustProblem::UnknownHostKey) {
+        const QString type = HostKeyType(failed.hostKey);
+        if (type.isEmpty()) return false;
+        if (!ConfirmYesNo(
+                QStringLiteral("The host key of \"%1\" is not known yet.\n\nKey type: %2\nFingerprint: "
+                               "%3\n\nDo you trust this server and want to connect?")
+                    .arg(host, type, Sha256Fingerprint(failed.hostKey))))
+            return false;
+        return Remember(KnownHostsFile(),
+                        ServerKey().toUtf8() + ' ' + type.toLatin1() + ' ' + failed.hostKey.toBase64());
+    }
+    if (failed.trust != FtpTrustProblem::UntrustedCertificate) return false;
+
+    // Fetch the certificate without logging in, and let the user judge its key.
+    BeginOperation();
+    FtpRequest probe = NewRequest(FtpRequestKind::Connect, ContextConnection);
+    probe.url = ServerUrl + QLatin1Char('/');
+    probe.probeCertificate = true;
+    Issue(probe);
+    WaitForCompletion(QString());
+    EndOperation();
+    const QList<QSslCertificate> chain = QSslCertificate::fromData(LastReply.certificate, QSsl::Pem);
+    if (chain.isEmpty()) return false;
+    const QByteArray publicKey = chain.first().publicKey().toDer();
+    if (publicKey.isEmpty()) return false;
+    const QByteArray pin =
+        "sha256//" + QCryptographicHash::hash(publicKey, QCryptographicHash::Sha256).toBase64();
+    if (!ConfirmYesNo(
+            QStringLiteral("The certificate of \"%1\" is not signed by an authority this computer "
+                           "trusts.\n\nIssued to: %2\nPublic key fingerprint: %3\n\nDo you trust this "
+                           "server and want to connect?")
+                .arg(host, chain.first().subjectDisplayName(), Sha256Fingerprint(publicKey))))
+        return false;
+    return Remember(KnownCertificatesFile(), ServerKey().toUtf8() + ' ' + pin);
+}
 
 void FtpSession::Issue(FtpRequest request) {
     RequestPending = true;
@@ -461,6 +656,7 @@ void FtpSession::OnCompleted(const FtpReply& reply) {
                              ? FtpErrorText(ErrorNoMoreFiles)
                              : FtpErrorText(reply.error, reply.serverResponse);
     Result = reply.error == ErrorNone ? 1 : 0;
+    ConnectionLost = IsConnectionLoss(reply.error);
     RequestDone = true;
     if (Waiting) Waiting->quit();
     RunCommand([&] { Log(text); });

@@ -73,8 +73,14 @@ public:
     bool RenameEntry(const QString& oldName, const QString& newName);
     bool DeleteFile(const QString& name);
     bool RemoveDirectory(const QString& name);
-    // The remote file `name` of the current remote directory to the file of that name in the
-    // process's current directory, and back. `size` is the progress maximum.
+    // The local folder that transfers read from and write to: the local pane's folder. Until one is
+    // set it is the process's current folder. The session never changes the process's folder.
+    void SetLocalFolder(const QString& folder) { LocalFolderPath = folder; }
+    QString LocalFolder() const;
+
+    // The remote file `name` of the current remote directory to the file of that name in the local
+    // folder, and back. `size` is the progress maximum. A download replaces the local file only
+    // once it has arrived whole.
     bool DownloadFile(const QString& name, qint64 size);
     bool UploadFile(const QString& name, qint64 size);
     // The transfer dialog's Terminate: the running transfer stops at its next progress report and
@@ -85,6 +91,11 @@ public:
     void BeginOperation();
     void WaitForCompletion(const QString& text);
     void EndOperation();
+
+    // Where the accepted SSH host keys (OpenSSH's known-hosts form) and TLS public keys are kept:
+    // the user's data folder.
+    static QString KnownHostsFile();
+    static QString KnownCertificatesFile();
 
     bool Connected() const { return IsConnected; }
     int BusyCount() const { return Busy; }
@@ -101,9 +112,20 @@ private:
     bool RunCommandRequest(const QList<FtpCommand>& commands, const QString& text);
     bool ChangeDirectoryTo(const QString& name, const QString& text, RefreshAfter refresh);
     void DropConnection();
+    // The server or the network ended the connection: the session shows itself disconnected.
+    void LoseConnection();
     void Log(const QString& text);
     void ShowBytes();
     QString DirectoryUrl() const;
+    // A command on a remote name: the FTP verb with the name, or the SFTP verb with full paths.
+    QByteArray Remote(const char* ftpVerb, const char* sftpVerb, const QStringList& names) const;
+    // After a refused secure connection: asks the user about a server not met before and stores
+    // the answer. True when the connection should be tried again.
+    bool TrustServer();
+    // The server as the known-hosts files name it: "host" or "[host]:port".
+    QString ServerKey() const;
+    QString PinnedKey() const;
+    static bool Remember(const QString& path, const QByteArray& line);
     FtpRequest NewRequest(FtpRequestKind kind, int context) const;
     // One file down or up; `noun` and `verb` name the direction in the log and the caption.
     bool Transfer(FtpRequestKind kind, int context, const QString& noun, const QString& verb,
@@ -118,6 +140,7 @@ private:
     FtpWorker* Worker = nullptr;  // lives on Thread, owned by it
 
     bool IsConnected = false;
+    bool ConnectionLost = false;  // the request that just completed found the connection gone
     bool RequestPending = false;
     bool RequestDone = false;
     FtpRequestKind PendingKind = FtpRequestKind::Command;
@@ -129,12 +152,14 @@ private:
     qint64 Received = 0;
     qint64 Position = 0;
 
-    QString ServerUrl;  // "ftp://host:port"
+    FtpProtocol Protocol = FtpProtocol::Ftp;
+    QString ServerUrl;  // "ftp://host:port" or "sftp://host:port"
     std::optional<QString> User;
     std::optional<QString> Password;
     bool OffersMlsd = false;
     QString Directory;
     QVector<FtpEntry> Entries;
+    QString LocalFolderPath;
 };
 
 }  // namespace plovane

@@ -11,6 +11,8 @@
 #include <QScreen>
 #include <QTabWidget>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <iterator>
 
 #include "platform/Errors.h"
 #include "platform/Prompter.h"
@@ -32,6 +34,9 @@ const char* const UserNameKey = "UserName";
 const char* const PasswordKey = "Password";
 const char* const RemotePathKey = "RemotePath";
 const char* const LocalPathKey = "LocalPath";
+const char* const ProtocolKey = "Protocol";
+
+const FtpProtocol Protocols[] = {FtpProtocol::Ftp, FtpProtocol::Ftps, FtpProtocol::Sftp};
 
 QLineEdit* NewEdit(const char* name, QWidget* parent) {
     auto* edit = new QLineEdit(parent);
@@ -68,6 +73,10 @@ TFormFTPSite::TFormFTPSite(QWidget* parent) : QDialog(parent), Sites(TIniFile::P
     siteRow->addWidget(ButtonRemove);
 
     auto* detailsGroup = new QGroupBox(QStringLiteral(" Site Details "), page);
+    EditProtocol = new QComboBox(detailsGroup);
+    EditProtocol->setObjectName(QStringLiteral("EditProtocol"));
+    EditProtocol->addItems({QStringLiteral("FTP (password sent in clear text)"),
+                            QStringLiteral("FTPS (FTP over TLS)"), QStringLiteral("SFTP (SSH)")});
     EditHostName = NewEdit("EditHostName", detailsGroup);
     EditUsername = new QComboBox(detailsGroup);
     EditUsername->setObjectName(QStringLiteral("EditUsername"));
@@ -79,6 +88,7 @@ TFormFTPSite::TFormFTPSite(QWidget* parent) : QDialog(parent), Sites(TIniFile::P
     EditRemote = NewEdit("EditRemote", detailsGroup);
     EditLocal = NewEdit("EditLocal", detailsGroup);
     auto* form = new QFormLayout(detailsGroup);
+    form->addRow(QStringLiteral("Connection:"), EditProtocol);
     form->addRow(QStringLiteral("Hostname: (ftp.example.com)"), EditHostName);
     form->addRow(QStringLiteral("Username:"), EditUsername);
     form->addRow(QStringLiteral("Password:"), EditPassword);
@@ -149,6 +159,9 @@ void TFormFTPSite::CBSiteNameChange() {
     EditPassword->setText(Sites.ReadString(site, QLatin1String(PasswordKey)));
     EditRemote->setText(Sites.ReadString(site, QLatin1String(RemotePathKey)));
     EditLocal->setText(Sites.ReadString(site, QLatin1String(LocalPathKey)));
+    const FtpProtocol protocol = FtpProtocolOf(Sites.ReadString(site, QLatin1String(ProtocolKey)));
+    EditProtocol->setCurrentIndex(
+        int(std::find(std::begin(Protocols), std::end(Protocols), protocol) - std::begin(Protocols)));
 }
 
 void TFormFTPSite::ButtonSaveClick() {
@@ -158,6 +171,8 @@ void TFormFTPSite::ButtonSaveClick() {
     Sites.WriteString(site, QLatin1String(PasswordKey), EditPassword->text());
     Sites.WriteString(site, QLatin1String(RemotePathKey), EditRemote->text());
     Sites.WriteString(site, QLatin1String(LocalPathKey), EditLocal->text());
+    Sites.WriteString(site, QLatin1String(ProtocolKey),
+                      FtpProtocolWord(Protocols[EditProtocol->currentIndex()]));
     FillSiteNames();
     CBSiteNameChange();
 }
@@ -180,13 +195,33 @@ void TFormFTPSite::EditHostNameChange() {
 
 void TFormFTPSite::ButtonConnectClick() {
     if (!ButtonConnect->isEnabled()) return;
-    FtpSiteDetails = {EditHostName->text(), EditUsername->currentText(), EditPassword->text(),
-                      EditRemote->text(), EditLocal->text()};
+    FtpSiteDetails = {EditHostName->text(), EditUsername->currentText(),
+                      EditPassword->text(), EditRemote->text(),
+                      EditLocal->text(),    Protocols[EditProtocol->currentIndex()]};
     accept();
 }
 
 void TFormFTPSite::SaveState() const {
     TIniFile::ProgramFile(SettingsFileName).WriteString(StateSection, SiteNameKey, CBSiteName->currentText());
+}
+
+QString FtpProtocolWord(FtpProtocol protocol) {
+    switch (protocol) {
+        case FtpProtocol::Ftps:
+            return QStringLiteral("FTPS");
+        case FtpProtocol::Sftp:
+            return QStringLiteral("SFTP");
+        case FtpProtocol::Ftp:
+            break;
+    }
+    return QStringLiteral("FTP");
+}
+
+FtpProtocol FtpProtocolOf(const QString& word) {
+    const QString upper = word.trimmed().toUpper();
+    if (upper == QLatin1String("FTPS")) return FtpProtocol::Ftps;
+    if (upper == QLatin1String("SFTP")) return FtpProtocol::Sftp;
+    return FtpProtocol::Ftp;
 }
 
 }  // namespace plovane

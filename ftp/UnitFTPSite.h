@@ -4,6 +4,7 @@
 #include <QDialog>
 #include <QString>
 
+#include "ftp/FtpProtocol.h"
 #include "platform/IniFile.h"
 
 class QComboBox;
@@ -18,6 +19,7 @@ struct FtpSiteDetails {
     QString Password;
     QString RemotePath;
     QString LocalPath;
+    FtpProtocol Protocol = FtpProtocol::Ftp;
 };
 
 class TFormFTPSite : public QDialog {
@@ -43,6 +45,7 @@ public:
     QComboBox* CBSiteName;
     QPushButton* ButtonSave;
     QPushButton* ButtonRemove;
+    QComboBox* EditProtocol;
     QLineEdit* EditHostName;
     QComboBox* EditUsername;
     QLineEdit* EditPassword;

@@ -17,6 +17,7 @@
 #include "dialogs/PropertyDialogs.h"
 #include "engine/DHTMLEdit.h"
 #include "engine/QelDHTMLLib.h"
+#include "ftp/UnitFTPClientWindow.h"
 #include "page/TableBorderDrag.h"
 #include "page/UnitChild.h"
 #include "platform/Application.h"
@@ -165,6 +166,9 @@ void TFormQuenlockPlovane2::CreateMenus() {
     MIPreviewInBrowser =
         AddAction(MIFile, "MIPreviewInBrowser", QStringLiteral("Pre&view in Browser"),
                   &TFormQuenlockPlovane2::MIPreviewInBrowserClick, QKeySequence(Qt::Key_F12));
+    auto* ftpClient = MIFile->addAction(QStringLiteral("Open FTP Client..."));
+    ftpClient->setObjectName(QStringLiteral("MIOpenFTPClient"));
+    connect(ftpClient, &QAction::triggered, this, [this] { RunCommand([this] { ShowFtpClient(this); }); });
     MIFile->addSeparator();
     MIExit = MIFile->addAction(QStringLiteral("E&xit"));
     MIExit->setObjectName(QStringLiteral("MIExit"));

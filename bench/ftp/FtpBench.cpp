@@ -11,10 +11,12 @@
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QTreeWidget>
 #include <algorithm>
 #include <vector>
 
 #include "ftp/UnitFTPClient.h"
+#include "ftp/UnitFTPClientWindow.h"
 
 namespace {
 
@@ -117,6 +119,24 @@ void BM_List5000(benchmark::State& state) {
     }
 }
 
+// From a listing that has arrived to the filled remote pane of the window: type names, icons,
+// the sort and the list items for 5,000 entries of mixed kinds.
+void BM_FillRemotePane5000(benchmark::State& state) {
+    static const char* const suffixes[] = {"htm", "html", "css", "png", "jpg", "gif", "js", "txt", "pdf", ""};
+    QVector<plovane::FtpEntry> entries;
+    const QDateTime now = QDateTime::currentDateTimeUtc();
+    for (int i = 0; i < 5000; ++i) {
+        const bool folder = i % 25 == 0;
+        const QString suffix = QString::fromLatin1(suffixes[i % 10]);
+        entries.append(
+            {QStringLiteral("entry %1").arg(4999 - i) + (folder || suffix.isEmpty() ? "" : "." + suffix),
+             folder ? 0 : qint64(i) * 1021, now.addSecs(-i * 60), folder});
+    }
+    plovane::TFormFTPClient window;
+    for (auto _ : state) window.RemoteListChanged(QStringLiteral("/many"), entries);
+    if (window.Remote.List->topLevelItemCount() != 5001) state.SkipWithError("the pane lost entries");
+}
+
 // The best of five single runs, as the comparison script takes for curl.
 double Fastest(const std::vector<double>& times) { return *std::min_element(times.begin(), times.end()); }
 
@@ -133,6 +153,7 @@ BENCHMARK(BM_Upload)
     ->ComputeStatistics("min", Fastest)
     ->UseRealTime();
 BENCHMARK(BM_List5000)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
+BENCHMARK(BM_FillRemotePane5000)->Unit(benchmark::kMillisecond)->Iterations(10)->UseRealTime();
 
 }  // namespace
 

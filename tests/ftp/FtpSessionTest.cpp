@@ -149,8 +149,10 @@ TEST_F(FtpSessionTest, ConnectGoesToTheSitesLocalAndRemotePaths) {
     test::TempFolder elsewhere;
     FtpSiteDetails site = Site(QStringLiteral("sub"));
     site.LocalPath = elsewhere.Root();
+    const QString before = QDir::currentPath();
     ASSERT_TRUE(Session.ConnectToSite(site));
-    EXPECT_EQ(QDir::current().canonicalPath(), QDir(elsewhere.Root()).canonicalPath());
+    EXPECT_EQ(QDir(Session.LocalFolder()).canonicalPath(), QDir(elsewhere.Root()).canonicalPath());
+    EXPECT_EQ(QDir::currentPath(), before);  // the local pane's folder, not the process's
     EXPECT_EQ(Observer.LocalChanges, 1);
     EXPECT_EQ(Session.RemoteDirectory(), QStringLiteral("/sub"));
     EXPECT_EQ(Observer.Names(), QStringList{"inner.htm"});
@@ -191,6 +193,19 @@ INSTANTIATE_TEST_SUITE_P(
                       FailedConnectCase{"NotAPort", "127.0.0.1:ftp", "secret", "ERROR! Invalid URL"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+TEST_F(FtpSessionTest, AServerThatGoesAwayLeavesTheSessionDisconnected) {
+    ASSERT_TRUE(ConnectAsUser());
+    Server.Stop();
+    EXPECT_FALSE(Session.RefreshRemoteList());
+    EXPECT_FALSE(Session.Connected());
+    EXPECT_FALSE(Observer.RemoteEnabled);
+    EXPECT_TRUE(Observer.LocalEnabled);
+    EXPECT_TRUE(Observer.Entries.isEmpty());
+    EXPECT_EQ(Session.BusyCount(), 0);
+    Session.Disconnect();
+    EXPECT_EQ(Prompter->Texts("information"), QStringList{"You are not currently connected to a FTP site."});
+}
+
 TEST_F(FtpSessionTest, AnonymousLoginToAnEmptyDirectoryListsNothing) {
     QFile::remove(Server.Path(QStringLiteral("a.txt")));
     QDir(Server.Path(QStringLiteral("sub"))).removeRecursively();
@@ -222,11 +237,15 @@ TEST_F(FtpSessionTest, UploadThenDownloadGivesIdenticalBytes) {
     EXPECT_GE(Session.BytesSent(), bytes.size());
 }
 
-TEST_F(FtpSessionTest, AFailedDownloadLogsTheServerReplyAndWritesNothing) {
+TEST_F(FtpSessionTest, AFailedDownloadLogsTheServerReplyAndLeavesTheLocalFileAsItWas) {
     ASSERT_TRUE(ConnectAsUser());
     EXPECT_FALSE(Session.DownloadFile(QStringLiteral("missing.txt"), 10));
     EXPECT_TRUE(Observer.Log.last().startsWith(QLatin1String("550 "))) << Observer.Log.last().toStdString();
     EXPECT_FALSE(QFile::exists(Local.Path(QStringLiteral("missing.txt"))));
+    Local.Write(QStringLiteral("gone.txt"), "kept");
+    EXPECT_FALSE(Session.DownloadFile(QStringLiteral("gone.txt"), 10));
+    EXPECT_EQ(Local.Read(QStringLiteral("gone.txt")), QByteArray("kept"));
+    EXPECT_EQ(QDir(Local.Root()).entryList(QDir::Files | QDir::Hidden), QStringList{"gone.txt"});
     // An empty remote file still makes an empty local one.
     Server.Write(QStringLiteral("empty.txt"), QByteArray());
     EXPECT_TRUE(Session.DownloadFile(QStringLiteral("empty.txt"), 0));
@@ -324,9 +343,10 @@ protected:
     ThrottledFtpSessionTest() : FtpSessionTest({QStringLiteral("--throttle"), QStringLiteral("262144")}) {}
 };
 
-TEST_F(ThrottledFtpSessionTest, TerminateStopsADownloadAndLeavesThePartialFile) {
+TEST_F(ThrottledFtpSessionTest, TerminateStopsADownloadAndKeepsTheOldLocalFile) {
     const QByteArray bytes = SomeBytes(4 * 1024 * 1024);
     Server.Write(QStringLiteral("large.bin"), bytes);
+    Local.Write(QStringLiteral("large.bin"), "the old version");
     ASSERT_TRUE(ConnectAsUser());
     Observer.OnProgress = [this] { Session.Terminate(); };
 
@@ -335,10 +355,9 @@ TEST_F(ThrottledFtpSessionTest, TerminateStopsADownloadAndLeavesThePartialFile) 
     EXPECT_FALSE(Session.DownloadFile(QStringLiteral("large.bin"), bytes.size()));
     EXPECT_LT(timer.elapsed(), 3000);
     EXPECT_EQ(Observer.Log.last(), QStringLiteral("ERROR! Operation Cancelled"));
-    const QByteArray partial = Local.Read(QStringLiteral("large.bin"));
-    EXPECT_GT(partial.size(), 0);
-    EXPECT_LT(partial.size(), bytes.size());
-    EXPECT_EQ(partial, bytes.left(partial.size()));
+    EXPECT_GT(Observer.Progress, 0);
+    EXPECT_EQ(Local.Read(QStringLiteral("large.bin")), QByteArray("the old version"));
+    EXPECT_EQ(QDir(Local.Root()).entryList(QDir::Files | QDir::Hidden), QStringList{"large.bin"});
     EXPECT_FALSE(Observer.TransferShown);
 
     // The session goes on working afterwards.
@@ -388,13 +407,15 @@ TEST_F(ThrottledFtpSessionTest, AWorkerThreadStoppedMidDownloadEndsAtOnceAndLeav
     request.password = test::TestFtpServer::Password();
     request.localFile = local;
     thread->Post([worker, request] { worker->Run(request); });
-    ASSERT_TRUE(QTest::qWaitFor([&] { return transferred > 0 && QFile::exists(local); }, 10000));
+    const auto files = [this] { return QDir(Local.Root()).entryList(QDir::Files | QDir::Hidden); };
+    ASSERT_TRUE(QTest::qWaitFor([&] { return transferred > 0; }, 10000));
+    EXPECT_FALSE(QFile::exists(local));  // the bytes go to a temporary file first
 
     QElapsedTimer timer;
     timer.start();
     thread.reset();
     EXPECT_LT(timer.elapsed(), 3000);
-    EXPECT_FALSE(QFile::exists(local));
+    EXPECT_TRUE(files().isEmpty()) << files().join(' ').toStdString();
 }
 
 class HostileFtpSessionTest : public FtpSessionTest, public ::testing::WithParamInterface<bool> {

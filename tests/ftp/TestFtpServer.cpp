@@ -20,7 +20,10 @@ TestFtpServer::TestFtpServer(const QStringList& options) {
     Port = Process.readLine().trimmed().toInt();
 }
 
-TestFtpServer::~TestFtpServer() {
+TestFtpServer::~TestFtpServer() { Stop(); }
+
+void TestFtpServer::Stop() {
+    if (Process.state() == QProcess::NotRunning) return;
     // The server ends when its input closes; killing is only for one that hangs.
     Process.closeWriteChannel();
     if (!Process.waitForFinished(5000)) {

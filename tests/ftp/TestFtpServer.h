@@ -18,6 +18,8 @@ public:
     TestFtpServer& operator=(const TestFtpServer&) = delete;
 
     bool Started() const { return Port > 0; }
+    // Ends the server at once, as a server that goes away does.
+    void Stop();
     // "127.0.0.1:port", as typed in the site dialog.
     QString HostName() const;
     // A path below the served folder.

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -98,7 +100,7 @@ TEST_F(FtpSiteDialogTest, SaveWritesTheKeysInOrderUnderTheUntrimmedNameForItsOwn
     EXPECT_EQ(
         file.readAll(),
         QByteArray("[Work  ]\nHostName=w.example\nUserName=w-user\nPassword=\"w-pass \"\nRemotePath=/w\n"
-                   "LocalPath=/local/w\n\n"));
+                   "LocalPath=/local/w\nProtocol=FTP\n\n"));
     EXPECT_EQ(
         file.permissions() & (QFile::ReadGroup | QFile::ReadOther | QFile::WriteGroup | QFile::WriteOther),
         QFile::Permissions());
@@ -107,11 +109,30 @@ TEST_F(FtpSiteDialogTest, SaveWritesTheKeysInOrderUnderTheUntrimmedNameForItsOwn
 
     // Saving again overwrites key by key and keeps a single section.
     dialog.EditHostName->setText(QStringLiteral("other.example"));
+    dialog.EditProtocol->setCurrentIndex(2);
     QTest::mouseClick(dialog.ButtonSave, Qt::LeftButton);
     EXPECT_EQ(dialog.CBSiteName->count(), 1);
     TFormFTPSite reread;
     TypeSiteName(reread, QStringLiteral("Work  "));
     EXPECT_EQ(reread.EditHostName->text(), QStringLiteral("other.example"));
+    EXPECT_EQ(reread.EditProtocol->currentIndex(), 2);
+    QTest::mouseClick(reread.ButtonConnect, Qt::LeftButton);
+    EXPECT_EQ(reread.FtpSiteDetails.Protocol, FtpProtocol::Sftp);
+}
+
+TEST_F(FtpSiteDialogTest, ASiteWrittenBeforeSecureConnectionsReadsAsPlainFtp) {
+    QDir().mkpath(QFileInfo(SitesFile()).absolutePath());
+    QFile file(SitesFile());
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("[Old]\nHostName=old.example\n[Odd]\nHostName=odd.example\nProtocol=gopher\n");
+    file.close();
+    TFormFTPSite dialog;
+    dialog.EditProtocol->setCurrentIndex(1);
+    for (const char* site : {"Old", "Odd"}) {
+        TypeSiteName(dialog, QString::fromLatin1(site));
+        EXPECT_EQ(dialog.EditProtocol->currentIndex(), 0) << site;
+        dialog.EditProtocol->setCurrentIndex(1);
+    }
 }
 
 TEST_F(FtpSiteDialogTest, AReadOnlyProgramFolderKeepsTheSitesInTheDataFolder) {
