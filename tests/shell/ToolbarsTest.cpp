@@ -335,9 +335,9 @@ TEST_F(ToolbarsTest, AltDigitsSetHeadingsAndAltLettersOpenMenusButNeverTypeInThe
         Qt::Key key;
         const char* menu;  // none when no menu answers to the letter
     } letters[] = {{Qt::Key_F, "MIFile"},  {Qt::Key_O, "MIFormat"}, {Qt::Key_L, "MIElement"},
-                   {Qt::Key_T, "MITools"}, {Qt::Key_W, "MIWindow"}, {Qt::Key_I, nullptr},
-                   {Qt::Key_A, nullptr},   {Qt::Key_M, nullptr},    {Qt::Key_R, nullptr},
-                   {Qt::Key_Z, nullptr}};
+                   {Qt::Key_T, "MITools"}, {Qt::Key_W, "MIWindow"}, {Qt::Key_I, "MIInsert"},
+                   {Qt::Key_A, "MITable"}, {Qt::Key_M, "MIImage"},  {Qt::Key_R, nullptr},
+                   {Qt::Key_Z, nullptr}};  // "I&mage" comes before "For&m" in the menu bar
     for (const auto& letter : letters) {
         const QString key = QKeySequence(letter.key | Qt::AltModifier).toString();
         const QString before = Js("document.body.innerHTML").toString();
