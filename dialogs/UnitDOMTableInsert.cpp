@@ -50,7 +50,7 @@ QString TableWizardHTML(const TableWizardFields& fields, bool cellForm, int maxR
 }
 
 TFormDOMTableInsert::TFormDOMTableInsert(bool cellForm, QWidget* parent)
-    : TPropertyDialog(QStringLiteral("Insert Table"), Buttons::OKCancelApply, parent), CellForm(cellForm) {
+    : TPropertyDialog(QStringLiteral("Table Wizard"), Buttons::OKCancelApply, parent), CellForm(cellForm) {
     setObjectName(QStringLiteral("FormDOMTableInsert"));
     ApplyButton()->hide();
     QWidget* settings = AddPage("TabSheetSettings", QStringLiteral("Settings"));
