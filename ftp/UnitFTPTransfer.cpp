@@ -85,6 +85,11 @@ void TFormFTPTransfer::SetMaximum(qint64 maximum) {
 
 void TFormFTPTransfer::SetProgress(qint64 position) {
     Position = position;
+    // A transfer reports every block it moves; drawing each one would cost the transfer time, so
+    // between its start and its end the dialog is drawn at most every 50 ms.
+    constexpr qint64 RedrawMs = 50;
+    if (position > 0 && position < Total && Shown.isValid() && Shown.elapsed() < RedrawMs) return;
+    Shown.start();
     const qint64 range = ProgressBar->maximum();
     const qint64 shown =
         Total <= 0 ? 0 : qint64(double(std::clamp<qint64>(position, 0, Total)) / Total * range);

@@ -2,6 +2,7 @@
 // copying animation, a status line, a progress bar and Terminate (also Esc).
 #pragma once
 #include <QDialog>
+#include <QElapsedTimer>
 #include <QString>
 
 class QLabel;
@@ -41,6 +42,7 @@ private:
     QProgressBar* ProgressBar;
     qint64 Total = 0;
     qint64 Position = 0;
+    QElapsedTimer Shown;  // since the bar and the text were last drawn
 };
 
 }  // namespace plovane

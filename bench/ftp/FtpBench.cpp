@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTreeWidget>
@@ -99,6 +100,34 @@ void BM_Upload(benchmark::State& state) {
     QFile::remove(TheServer().Root + QStringLiteral("/up.bin"));
 }
 
+// The same download started from the window: the remote pane's entry selected and Download pressed,
+// with the transfer dialog and the refreshed local pane. Each run downloads into a fresh folder, so
+// no file is replaced; compare its time with BM_Download's.
+void BM_DownloadThroughWindow(benchmark::State& state) {
+    const qint64 size = FileBytes();
+    WriteFile(TheServer().Root + QStringLiteral("/down.bin"), size);
+    plovane::TFormFTPClient window;
+    window.show();
+    if (!Connect(window.Session())) state.SkipWithError("cannot connect");
+    for (auto _ : state) {
+        state.PauseTiming();
+        QTemporaryDir local;
+        window.SetLocalFolder(local.path());
+        const auto found = window.Remote.List->findItems(QStringLiteral("down.bin"), Qt::MatchExactly, 0);
+        if (found.isEmpty()) {
+            state.SkipWithError("the remote pane does not list the file");
+            break;
+        }
+        window.Remote.List->clearSelection();
+        found.first()->setSelected(true);
+        state.ResumeTiming();
+        window.DownloadClick();
+        if (QFileInfo(local.filePath(QStringLiteral("down.bin"))).size() != size)
+            state.SkipWithError("download failed");
+    }
+    state.SetBytesProcessed(state.iterations() * size);
+}
+
 // Directory change, PWD, the listing itself and its parsing: what the window waits for.
 void BM_List5000(benchmark::State& state) {
     const QString folder = TheServer().Root + QStringLiteral("/many");
@@ -141,6 +170,12 @@ void BM_FillRemotePane5000(benchmark::State& state) {
 double Fastest(const std::vector<double>& times) { return *std::min_element(times.begin(), times.end()); }
 
 BENCHMARK(BM_Download)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->Repetitions(5)
+    ->ComputeStatistics("min", Fastest)
+    ->UseRealTime();
+BENCHMARK(BM_DownloadThroughWindow)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1)
     ->Repetitions(5)
