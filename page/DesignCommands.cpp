@@ -13,6 +13,8 @@
 #include "page/DocumentDialogs.h"
 #include "page/ElementDialogs.h"
 #include "page/ElementInsertion.h"
+#include "page/HtmlEditorHook.h"
+#include "page/HtmlSourceEdit.h"
 #include "page/TableCommands.h"
 #include "page/UnitChild.h"
 #include "platform/Errors.h"
@@ -179,6 +181,13 @@ void DesignCommands::CreateEditMenu() {
     Add(
         m, "MITimeDate", QStringLiteral("Time/&Date"), [this] { Page.Insertion()->InsertDateTime(); }, {},
         QKeySequence(Qt::Key_F5));
+    const Rule sourceEditor = [] { return HasModalHtmlEditor(); };
+    Add(
+        m, "MIDocumentHTML", QStringLiteral("Edit HTML Source..."), [this] { EditDocumentSource(Page); },
+        sourceEditor);
+    Add(
+        m, "MIEditSelectedHTML", QStringLiteral("Edit Selected HTML..."), [this] { EditSelectedHtml(Page); },
+        sourceEditor);
     m->addSeparator();
     Add(
         m, "MICreateLink", QStringLiteral("Create Link..."), [this] { Exec(DECMD_HYPERLINK); }, {},
@@ -475,6 +484,8 @@ void DesignCommands::CreatePopupMenu() {
     m->addSeparator();
     item("PopupEditLink", QStringLiteral("Edit Link..."), command(DECMD_HYPERLINK));
     item("PopupUnlink", QStringLiteral("Unlink"), command(DECMD_UNLINK));
+    m->addSeparator()->setObjectName(QStringLiteral("PopupViewHTMLSeparator"));
+    item("PopupViewHTML", QStringLiteral("View HTML..."), [this] { EditSelectedHtml(Page); });
     m->addSeparator();
     m->setDefaultAction(item("PopupProperties", QStringLiteral("Properties..."),
                              [this] { ShowElementProperties(Page, PropertiesForm::Menu); }));
@@ -524,6 +535,8 @@ void DesignCommands::DesignPopup() {
     action("PopupDelete")->setVisible(remove);
     action("PopupSplitCell")->setVisible(split);
     action("PopupTableSeparator")->setVisible(insert || remove || split);
+    action("PopupViewHTML")->setVisible(HasModalHtmlEditor());
+    action("PopupViewHTMLSeparator")->setVisible(HasModalHtmlEditor());
 }
 
 // ---- the commands --------------------------------------------------------------------------------

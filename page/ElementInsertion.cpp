@@ -6,6 +6,7 @@
 #include "dom/QelDOMTools.h"
 #include "engine/DHTMLEdit.h"
 #include "engine/QelDHTMLLib.h"
+#include "page/HtmlEditorHook.h"
 #include "page/PageFiles.h"
 #include "page/UnitChild.h"
 #include "platform/Errors.h"
@@ -175,7 +176,7 @@ void ElementInsertion::CreateInsertMenu() {
     }
     Add(
         m, "MIInsertHTMLMarkup", QStringLiteral("&HTML Markup..."), [this] { InsertHTMLMarkup(); },
-        [&dialogs] { return bool(dialogs.EditMarkup); });
+        [&dialogs] { return HasModalHtmlEditor() || bool(dialogs.EditMarkup); });
 
     for (QMenu* menu : {m, scripts})
         connect(menu, &QMenu::aboutToShow, this, [this, menu] { MenuPopup(menu); });
@@ -288,10 +289,15 @@ void ElementInsertion::InsertExternalScript() {
                                                  .arg(MarkupText(RelativeAddress(QString(), *file))));
 }
 
+// The source editor window when the program registered it, else the plain markup dialog.
 void ElementInsertion::InsertHTMLMarkup() {
-    const auto& edit = RegisteredInsertDialogs().EditMarkup;
-    if (!edit) return;
-    if (const auto text = edit(QString())) Paste(*text);
+    const auto& plain = RegisteredInsertDialogs().EditMarkup;
+    std::optional<QString> text;
+    if (HasModalHtmlEditor())
+        text = EditHtmlModally(QString());
+    else if (plain)
+        text = plain(QString());
+    if (text) Paste(*text);
 }
 
 void ElementInsertion::InsertAnchor() {

@@ -14,6 +14,7 @@
 #include "components/ToolbarIcons.h"
 #include "engine/DHTMLEdit.h"
 #include "engine/QelDHTMLLib.h"
+#include "page/HtmlEditorHook.h"
 #include "page/UnitHelp.h"
 #include "platform/Errors.h"
 #include "platform/FilePlaces.h"
@@ -163,6 +164,9 @@ void SourceView::CreateEditMenu() {
         m, "MISourceTimeDate", QStringLiteral("Time/&Date"), [this] { InsertTimeDate(); }, {},
         QKeySequence(Qt::Key_F5));
     m->addSeparator();
+    Add(
+        m, "MIEditHighlighting", QStringLiteral("Edit Highlighting..."), [e] { EditHighlighting(*e); },
+        [] { return HasHighlightingEditor(); });
     Add(m, "MISourceSetFont", QStringLiteral("&Font..."), [this] { ChooseEditorFont(); });
     connect(m, &QMenu::aboutToShow, this, [this, m] { ApplyRules(m); });
     connect(m, &QMenu::aboutToHide, this, [this, m] { EnableAll(m); });

@@ -37,6 +37,7 @@
 #include "shell/SiteExplorerPanel.h"
 #include "shell/ToolbarLayout.h"
 #include "shell/UnitSplash.h"
+#include "sourceeditor/UnitNotavel.h"
 #include "web/QelURI.h"
 #include "web/UnitDownload.h"
 
@@ -221,11 +222,25 @@ void TFormQuenlockPlovane2::CreateMenus() {
               &TFormQuenlockPlovane2::MIShowReadMeClick);
     AddAction(MIHelp, "MIReadMeTxt", QStringLiteral("&Readme.txt..."),
               &TFormQuenlockPlovane2::MIReadMeTxtClick);
+    // The source editor window's own commands, run without showing it.
+    const auto sourceEditorCommand = [this](const char* name, const QString& caption,
+                                            void (TFormNotavel::*command)()) {
+        QAction* action = MIHelp->addAction(caption);
+        action->setObjectName(QString::fromLatin1(name));
+        connect(action, &QAction::triggered, this,
+                [command] { RunCommand([command] { (NotavelWindow().*command)(); }); });
+    };
+    sourceEditorCommand("MIHTML40Reference", QStringLiteral("HTML 4.0 Reference..."),
+                        &TFormNotavel::MIHTMLReferenceClick);
+    sourceEditorCommand("MICascadingStyleSheets", QStringLiteral("Cascading Style Sheets..."),
+                        &TFormNotavel::MICascadingStyleSheetsClick);
     MIHelp->addSeparator();
     auto* internet = MIHelp->addAction(QStringLiteral("Internet P&roperties..."));
     internet->setObjectName(QStringLiteral("MIInternetProperties"));
     connect(internet, &QAction::triggered, this,
             [] { RunCommand([] { RunControlPanel(QStringLiteral("Inetcpl.cpl")); }); });
+    sourceEditorCommand("MISetAsDefaultHTMLEditor", QStringLiteral("Set as Default HTML Editor..."),
+                        &TFormNotavel::MISetAsDefaultHTMLEditorClick);
 }
 
 void TFormQuenlockPlovane2::CreateToolbars() {

@@ -8,7 +8,8 @@ namespace plovane {
 class TSynEdit;
 
 // A page titled "Untitled" with the text in "Courier New", HTML font size 3, no background colour;
-// each run of one style is a SPAN with its colour and weight. "&", "<" and ">" are escaped.
+// each run of one style is a SPAN of a class whose rule, in the page's head, gives its colour and
+// font style. "&", "<" and ">" are escaped.
 QString ExportHighlightedHtml(TSynEdit& editor);
 
 }  // namespace plovane

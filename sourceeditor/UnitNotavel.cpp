@@ -36,6 +36,7 @@
 #include "components/SearchDialogs.h"
 #include "components/SynHighlighters.h"
 #include "components/TagTemplate.h"
+#include "ftp/UnitFTPClientWindow.h"
 #include "platform/Application.h"
 #include "platform/Errors.h"
 #include "platform/FilePlaces.h"
@@ -63,6 +64,11 @@ constexpr int MaxRecent = 10;
 QuickPreviewHooks& Hooks() {
     static QuickPreviewHooks hooks;
     return hooks;
+}
+
+SourceInsertDialogs& InsertDialogs() {
+    static SourceInsertDialogs dialogs;
+    return dialogs;
 }
 
 TIniFile Settings() { return TIniFile::ProgramFile(QStringLiteral("Settings.ini")); }
@@ -95,6 +101,8 @@ bool HasFolder(const QString& file) { return file.contains(QLatin1Char('/')); }
 }  // namespace
 
 void SetQuickPreviewHooks(QuickPreviewHooks hooks) { Hooks() = std::move(hooks); }
+
+void SetSourceInsertDialogs(SourceInsertDialogs dialogs) { InsertDialogs() = std::move(dialogs); }
 
 void ReplaceTextUndoable(TSynEdit& editor, const QString& text) {
     editor.SelectAll();  // a selection is not an undo step of the widget
@@ -293,6 +301,8 @@ void TFormNotavel::CreateMenus() {
         file, "MIQuickPreview", QStringLiteral("Quick Preview"), [this] { QuickPreview(); },
         QKeySequence(Qt::CTRL | Qt::Key_F9));
     file->addSeparator();
+    Add(file, "MIOpenFTPClient", QStringLiteral("Open FTP Client..."), [this] { ShowFtpClient(this); });
+    file->addSeparator();
     Add(file, "MIPageSetup", QStringLiteral("Page Se&tup..."), [this] {
         QPageSetupDialog dialog(&SharedPrinter(), this);
         dialog.exec();
@@ -405,10 +415,17 @@ void TFormNotavel::CreateMenus() {
         InsertChosenFile(QStringLiteral("<EMBED src=\"%s\" width=100 height=100>?"),
                          QLatin1String(AllFilesFilter), false);
     });
+    Add(MenuInsert, "MIActiveXControl", QStringLiteral("ActiveX Control..."), [this] { InsertActiveX(); });
     AddTemplate(MenuInsert, "MIIFrame", QStringLiteral("IFrame"),
                 QStringLiteral("<IFRAME src=\"?\"></IFRAME>"));
     AddTemplate(MenuInsert, "MIDivElement", QStringLiteral("DIV Element"), QStringLiteral("<DIV>?</DIV>"));
+    Add(MenuInsert, "MITable", QStringLiteral("Table..."), [this] { InsertTable(); });
     AddTemplate(MenuInsert, "MIMarquee", QStringLiteral("Marquee"), QStringLiteral("<MARQUEE>?</MARQUEE>"));
+    connect(MenuInsert, &QMenu::aboutToShow, this, [this] {
+        Actions.value(QStringLiteral("MITable"))->setEnabled(bool(InsertDialogs().tableWizard));
+        Actions.value(QStringLiteral("MIActiveXControl"))
+            ->setEnabled(bool(InsertDialogs().chooseActiveXClassId));
+    });
 
     QMenu* format = menuBar()->addMenu(QStringLiteral("F&ormat"));
     Add(format, "MIValidateHTML", QStringLiteral("Validate HTML"), [this] { ValidateHTML(); });
@@ -873,6 +890,25 @@ void TFormNotavel::InsertColor() {
                             .arg(colour->red(), 2, 16, QLatin1Char('0'))
                             .arg(colour->green(), 2, 16, QLatin1Char('0'))
                             .arg(colour->blue(), 2, 16, QLatin1Char('0')));
+}
+
+// The table's HTML in place of the selection, the caret after it: its own characters, "?" among
+// them, are not a template's marks.
+void TFormNotavel::InsertTable() {
+    if (!InsertDialogs().tableWizard) return;
+    if (const auto html = InsertDialogs().tableWizard()) {
+        SynEdit->SetSelText(*html);
+        SynEdit->ensureCursorVisible();
+    }
+}
+
+void TFormNotavel::InsertActiveX() {
+    if (!InsertDialogs().chooseActiveXClassId) return;
+    const auto classId = InsertDialogs().chooseActiveXClassId();
+    if (!classId) return;
+    InsertTemplate(FillPlaceholders(
+        QStringLiteral("<OBJECT classid=\"clsid:%s\" border=0 width=564 height=308>?</OBJECT>"),
+        {classId->toHtmlEscaped()}));
 }
 
 void TFormNotavel::FindNextClick() {

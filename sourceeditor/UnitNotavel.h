@@ -48,6 +48,14 @@ struct QuickPreviewHooks {
 };
 void SetQuickPreviewHooks(QuickPreviewHooks hooks);
 
+// The Insert menu's "Table..." and "ActiveX Control..." borrow their dialogs from the dialog
+// library above this one; the program registers them. An unregistered one leaves its item disabled.
+struct SourceInsertDialogs {
+    std::function<std::optional<QString>()> tableWizard;           // the table's HTML
+    std::function<std::optional<QString>()> chooseActiveXClassId;  // without braces
+};
+void SetSourceInsertDialogs(SourceInsertDialogs dialogs);
+
 class TFormNotavel : public QMainWindow {
     Q_OBJECT
 public:
@@ -119,6 +127,8 @@ private:
     void InsertImage();
     void InsertAnchor();
     void InsertColor();
+    void InsertTable();
+    void InsertActiveX();
     void ShowReference(const QString& folder);
 
     TSynEdit* SynEdit;

@@ -1,10 +1,15 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QTextEdit>
 
+#include "components/SynEdit.h"
+#include "platform/FilePlaces.h"
 #include "sourceeditor/QelPreprocessor.h"
 #include "sourceeditor/QelRTF.h"
+#include "sourceeditor/UnitNotavel.h"
 
 namespace plovane {
 namespace {
@@ -41,6 +46,72 @@ void ShowHTMLColouredA100KBFragment(benchmark::State& state) {
     for (auto _ : state) ShowHTMLColoured(&box, html);
 }
 BENCHMARK(ShowHTMLColouredA100KBFragment)->Unit(benchmark::kMillisecond);
+
+// A page of about `bytes` bytes: tags with attributes, entities, comments and script, so that
+// every kind of the HTML scheme's elements is met.
+QByteArray PageOfSize(qsizetype bytes) {
+    QByteArray page =
+        "<html><head><title>Large</title>\r\n<script>var n = 1; // count\r\n</script>\r\n"
+        "</head><body>\r\n";
+    for (int row = 0; page.size() < bytes; ++row)
+        page += "<tr><td class=\"cell\" align=right>Row " + QByteArray::number(row) +
+                " &amp; more text</td><td><a href=\"page.htm#r" + QByteArray::number(row) +
+                "\">link</a></td></tr><!-- row -->\r\n";
+    return page + "</body></html>\r\n";
+}
+
+// Every window reads and writes its settings in a folder of its own, not the user's.
+class BenchPlaces {
+public:
+    BenchPlaces() {
+        FilePlaces places;
+        places.programFolder = Folder.filePath(QStringLiteral("program"));
+        places.dataFolder = Folder.filePath(QStringLiteral("data"));
+        places.configFolder = Folder.filePath(QStringLiteral("config"));
+        places.cacheFolder = Folder.filePath(QStringLiteral("cache"));
+        SetFilePlaces(places);
+    }
+    QString Write(const QString& name, const QByteArray& bytes) const {
+        QFile file(Folder.filePath(name));
+        file.open(QIODevice::WriteOnly);
+        file.write(bytes);
+        return file.fileName();
+    }
+    QString Path(const QString& name) const { return Folder.filePath(name); }
+
+private:
+    QTemporaryDir Folder;
+};
+
+// Opening reads, decodes and highlights the file; the time ends when the editor has painted its
+// first screen.
+void OpenA5MBHtmlFileToFirstPaint(benchmark::State& state) {
+    const BenchPlaces places;
+    const QString file = places.Write(QStringLiteral("large.htm"), PageOfSize(5 * 1024 * 1024));
+    TFormNotavel window;
+    window.resize(900, 650);
+    window.show();
+    QCoreApplication::processEvents();
+    for (auto _ : state) {
+        window.OpenInEditor(file, false);
+        window.Editor()->repaint();
+        state.PauseTiming();
+        window.NewText();
+        QCoreApplication::processEvents();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(OpenA5MBHtmlFileToFirstPaint)->Unit(benchmark::kMillisecond);
+
+void ExportA1MBHtmlFileAsHtml(benchmark::State& state) {
+    const BenchPlaces places;
+    TFormNotavel window;
+    window.OpenInEditor(places.Write(QStringLiteral("page.htm"), PageOfSize(1024 * 1024)), false);
+    const QString target = places.Path(QStringLiteral("export.htm"));
+    for (auto _ : state) window.ExportAsHtml(target);
+    state.counters["output MB"] = QFile(target).size() / (1024.0 * 1024.0);
+}
+BENCHMARK(ExportA1MBHtmlFileAsHtml)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace plovane

@@ -7,6 +7,8 @@
 #include "engine/QelDHTMLLib.h"
 #include "page/DesignCommands.h"
 #include "page/ElementDialogs.h"
+#include "page/HtmlEditorHook.h"
+#include "page/HtmlSourceEdit.h"
 #include "page/PageHost.h"
 #include "page/UnitChild.h"
 #include "platform/Errors.h"
@@ -103,7 +105,8 @@ TEST_F(DesignCommandsTest, ThePageMenusCarryTheirCaptionsAndShortcuts) {
     for (const auto& [name, keys] : shortcuts) EXPECT_EQ(Item(name)->shortcut().toString(), keys) << name;
     EXPECT_EQ(Item("MIDefinitionTerm")->text(), "Definition &Term");
     EXPECT_EQ(Item("MIAlignAbsmiddle")->text(), "Absmiddle");
-    EXPECT_TRUE(Page->findChild<QAction*>("MIDocumentHTML") == nullptr);
+    EXPECT_EQ(Item("MIDocumentHTML")->text(), "Edit HTML Source...");
+    EXPECT_EQ(Item("MIEditSelectedHTML")->text(), "Edit Selected HTML...");
 }
 
 struct EnabledCase {
@@ -464,6 +467,120 @@ TEST_F(DesignCommandsTest, TheContextMenuShowsWhatTheSelectionAllows) {
         if (*c.caption) {
             EXPECT_EQ(action->text(), c.caption) << c.selection << " " << c.item;
         }
+    }
+}
+
+// ---- the source edits in the modal HTML editor ----------------------------------------------------
+
+// A modal editor for the test's lifetime: it records the text handed in and answers with `Reply`
+// (nothing: the user cancelled).
+class ScriptedHtmlEditor {
+public:
+    ScriptedHtmlEditor() {
+        SetModalHtmlEditor([this](const QString& text) {
+            HandedIn << text;
+            return Reply;
+        });
+    }
+    ~ScriptedHtmlEditor() { SetModalHtmlEditor({}); }
+    ScriptedHtmlEditor(const ScriptedHtmlEditor&) = delete;
+    ScriptedHtmlEditor& operator=(const ScriptedHtmlEditor&) = delete;
+
+    QStringList HandedIn;
+    std::optional<QString> Reply;
+};
+
+class SourceEditTest : public DesignCommandsTest {
+protected:
+    QString PageText() { return DesignGetHTML(Page->Design()); }
+    QString BodyText() { return Js("document.body.innerHTML"); }
+    ScriptedHtmlEditor Editor;
+};
+
+struct SourceEditCase {
+    const char* command;
+    const char* selection;  // "caret", "text" (the word "two") or "image"
+    const char* handedIn;   // a part of the text the editor gets
+    const char* reply;      // the edited text; nullptr: Cancel
+    const char* body;       // the body's content after the command
+};
+
+TEST_F(SourceEditTest, EachSourceEditHandsItsTextInAndTakesTheEditBackOnlyOnOK) {
+    const char* const page = "<p id=\"p\">one two</p><img id=\"i\" src=\"a.gif\" width=\"20\" height=\"20\">";
+    const SourceEditCase cases[] = {
+        {"MIDocumentHTML", "caret", "<p id=\"p\">one two</p>",
+         "<html><body><p id=\"n\">new</p></body></html>", "<p id=\"n\">new</p>"},
+        {"MIDocumentHTML", "caret", "<p id=\"p\">one two</p>", nullptr, page},
+        {"MIEditSelectedHTML", "caret", page, "<p id=\"n\">body</p>", "<p id=\"n\">body</p>"},
+        {"MIEditSelectedHTML", "text", "two", "<b>2</b>",
+         "<p id=\"p\">one <b>2</b></p><img id=\"i\" src=\"a.gif\" width=\"20\" height=\"20\">"},
+        {"MIEditSelectedHTML", "text", "two", nullptr, page},
+        {"PopupViewHTML", "image", "<img id=\"i\"", "<hr id=\"h\">", "<p id=\"p\">one two</p><hr id=\"h\">"},
+        {"PopupViewHTML", "image", "<img id=\"i\"", nullptr, page},
+        // The edit goes in as typed: "$&" and "$$" are no replacement patterns.
+        {"PopupViewHTML", "text", "two", "$&amp;$$ $& $1",
+         "<p id=\"p\">one $&amp;$$ $&amp; $1</p><img id=\"i\" src=\"a.gif\" width=\"20\" height=\"20\">"},
+    };
+    for (const SourceEditCase& c : cases) {
+        Load(page);
+        const QString selection = c.selection;
+        if (selection == "caret") SelectText("p", 1, 1);
+        if (selection == "text") SelectText("p", 4, 7);
+        if (selection == "image") SelectControl("i");
+        Editor.HandedIn.clear();
+        Editor.Reply = c.reply ? std::optional<QString>(c.reply) : std::nullopt;
+        if (QString(c.command).startsWith("Popup")) emit Page->DesignPopupMenu()->aboutToShow();
+        Run(c.command);
+        ASSERT_EQ(Editor.HandedIn.size(), 1) << c.command << " " << c.selection;
+        EXPECT_TRUE(Editor.HandedIn.first().contains(c.handedIn))
+            << c.command << " " << c.selection << ": " << Editor.HandedIn.first().toStdString();
+        EXPECT_EQ(BodyText(), c.body) << c.command << " " << c.selection << " " << bool(c.reply);
+    }
+    EXPECT_TRUE(Prompter->Texts().isEmpty());
+}
+
+TEST_F(SourceEditTest, APageThatDropsTheMarkerIsPutBackAndTheUserTold) {
+    // A frameset keeps no text, so the marker put in place of its content is lost.
+    DesignSetHTML(
+        Page->Design(),
+        "<html><frameset cols=\"50%,50%\"><frame src=\"a.htm\"><frame src=\"b.htm\"></frameset></html>",
+        false);
+    WaitUntilReady(Page->Design());
+    const QString before = PageText();
+    ASSERT_TRUE(before.contains("<frame src=\"b.htm\">", Qt::CaseInsensitive)) << before.toStdString();
+    Editor.Reply = "<frame src=\"c.htm\">";
+    Run("MIEditSelectedHTML");
+    EXPECT_EQ(PageText(), before);
+    EXPECT_EQ(Prompter->Texts("warning").size(), 1);
+}
+
+TEST(PutFragmentAtMarkerTest, ReplacesTheFirstMarkerLiterallyAndFindsALostOne) {
+    const QString marker = "{6B29FC40-CA47-1067-B31D-00DD010662DA}";
+    EXPECT_EQ(PutFragmentAtMarker("<p>" + marker + "</p>" + marker, marker, "$&$$$1\\0"),
+              "<p>$&$$$1\\0</p>" + marker);
+    EXPECT_EQ(PutFragmentAtMarker("<p>" + marker.toLower() + "</p>", marker, "x"), std::nullopt);
+    EXPECT_EQ(PutFragmentAtMarker("<p></p>", marker, "x"), std::nullopt);
+}
+
+TEST_F(SourceEditTest, WithoutAnEditorTheItemsAreOffAndMarkupUsesNoEditor) {
+    SetModalHtmlEditor({});
+    Load("<p id=p>one</p>");
+    emit Page->DesignPopupMenu()->aboutToShow();
+    EXPECT_FALSE(Item("PopupViewHTML")->isVisible());
+    QMenu* edit = Open("MIEdit");
+    EXPECT_FALSE(Item("MIDocumentHTML")->isEnabled());
+    emit edit->aboutToHide();
+}
+
+TEST_F(SourceEditTest, HTMLMarkupStartsEmptyAndPastesTheEditOnOK) {
+    for (const bool ok : {false, true}) {
+        Load("<p id=p>one</p>");
+        SelectText("p", 3, 3);
+        Editor.HandedIn.clear();
+        Editor.Reply = ok ? std::optional<QString>("<b id=typed>bold</b>") : std::nullopt;
+        Run("MIInsertHTMLMarkup");
+        EXPECT_EQ(Editor.HandedIn, QStringList{QString()});
+        EXPECT_EQ(BodyText().contains("<b id=\"typed\">bold</b>"), ok) << BodyText().toStdString();
     }
 }
 

@@ -1,5 +1,6 @@
 // The page's three views of one document: switching between the tabs, the source view's copy of the
 // text and its edits going back, and the preview.
+#include <Qsci/qscilexer.h>
 #include <gtest/gtest.h>
 
 #include <QAction>
@@ -13,11 +14,13 @@
 #include "RecordingHost.h"
 #include "components/SearchDialogs.h"
 #include "components/SynEdit.h"
+#include "components/SynHighlighters.h"
 #include "engine/DHTMLEdit.h"
 #include "engine/EmbeddedWB.h"
 #include "engine/EngineBridge.h"
 #include "engine/QelDHTMLLib.h"
 #include "page/DesignCommands.h"
+#include "page/HtmlEditorHook.h"
 #include "page/PageDocument.h"
 #include "page/PreviewView.h"
 #include "page/QelWebBrowser.h"
@@ -305,6 +308,37 @@ TEST_F(PageViewsTest, TagButtonsAndShiftEnterInsertTheirMarkup) {
     Editor()->setFocus();
     QTest::keyClick(Editor(), Qt::Key_Return, Qt::ShiftModifier);
     EXPECT_EQ(SourceText(), "a<BR>\n\nb");
+}
+
+TEST_F(PageViewsTest, EditHighlightingEditsTheSharedHtmlSchemeTheSourceShows) {
+    ASSERT_TRUE(Page->ShowTab(TFormChild::TabSource));
+    QMenu* edit = Page->Source()->Menus().at(0);
+    QAction* item = edit->findChild<QAction*>("MIEditHighlighting");
+    ASSERT_NE(item, nullptr);
+    emit edit->aboutToShow();
+    EXPECT_FALSE(item->isEnabled()) << "no scheme editor registered";
+    emit edit->aboutToHide();
+
+    THighlightScheme& html = HighlightScheme(SchemeKind::Html);
+    ASSERT_EQ(Editor()->Scheme(), &html);
+    const SyntaxElement saved = html.Elements().first();
+    TSynEdit* handed = nullptr;
+    SetHighlightingEditor([&](TSynEdit& editor) {
+        handed = &editor;
+        SyntaxElement changed = editor.Scheme()->Elements().first();
+        changed.foreground = QColor(1, 2, 3);
+        editor.Scheme()->SetElement(0, changed);
+        return true;
+    });
+    emit edit->aboutToShow();
+    EXPECT_TRUE(item->isEnabled());
+    emit edit->aboutToHide();
+    item->trigger();
+    SetHighlightingEditor({});
+    EXPECT_EQ(handed, Editor());
+    ASSERT_NE(Editor()->lexer(), nullptr);
+    EXPECT_EQ(Editor()->lexer()->color(saved.styles.first()), QColor(1, 2, 3));
+    html.SetElement(0, saved);
 }
 
 TEST_F(PageViewsTest, FindNextAndReplaceSayCannotFindWhenNothingIsLeft) {

@@ -2,6 +2,9 @@
 // the recent-files list, Tidy as one undo step, messages, Go To and the HTML exporter.
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
@@ -137,6 +140,67 @@ TEST_F(NotavelTest, TemplatesFilledFromDialogs) {
     window.Action("MIHyperlink")->trigger();
     window.Action("MIAnchor")->trigger();
     EXPECT_EQ(editor.Text(), "keep");
+}
+
+TEST_F(NotavelTest, TableAndActiveXTakeWhatTheRegisteredDialogsReturn) {
+    const auto opened = [this] {
+        emit window.InsertMenu()->aboutToShow();
+        return std::pair(window.Action("MITable")->isEnabled(),
+                         window.Action("MIActiveXControl")->isEnabled());
+    };
+    EXPECT_EQ(opened(), std::pair(false, false)) << "no dialogs registered";
+
+    std::optional<QString> table =
+        QString("<TABLE width=\"50?\">\r\n<TR><TD>&nbsp;</TD></TR>\r\n</TABLE>\r\n");
+    std::optional<QString> classId = QString("D27CDB6E-AE6D-11CF-96B8-444553540000");
+    SetSourceInsertDialogs({[&] { return table; }, [&] { return classId; }});
+    EXPECT_EQ(opened(), std::pair(true, true));
+
+    // The table replaces the selection as it stands, its "?" included; the caret ends after it.
+    Place(editor, "a[sel]b");
+    window.Action("MITable")->trigger();
+    EXPECT_EQ(WithCaret(editor), "a" + *table + "|b");
+    Place(editor, "x [sel] y");
+    window.Action("MIActiveXControl")->trigger();
+    EXPECT_EQ(WithCaret(editor),
+              "x <OBJECT classid=\"clsid:D27CDB6E-AE6D-11CF-96B8-444553540000\" border=0 width=564 "
+              "height=308>sel|</OBJECT> y");
+
+    table.reset();
+    classId.reset();
+    editor.SetText("keep");
+    window.Action("MITable")->trigger();
+    window.Action("MIActiveXControl")->trigger();
+    EXPECT_EQ(editor.Text(), "keep");
+    SetSourceInsertDialogs({});
+}
+
+TEST_F(NotavelTest, ReferenceCommandsShowTheirIndexOrSayItIsNotInstalled) {
+    QStringList shown;
+    SetQuickPreviewHooks({{}, {}, [&](const QString& file) {
+                              shown << file;
+                              return true;
+                          }});
+    const std::pair<const char*, const char*> commands[] = {{"MIHTMLReference", "reference"},
+                                                            {"MICascadingStyleSheets", "css-reference"}};
+    for (const auto& [action, folder] : commands) {
+        const QString index = places.Places().programFolder + "/" + folder + "/index.html";
+        window.Action(action)->trigger();
+        EXPECT_TRUE(shown.isEmpty()) << action;
+        ASSERT_EQ(prompter->Texts("information").size(), 1) << action;
+        EXPECT_TRUE(prompter->Texts("information").first().contains(index)) << action;
+        prompter->Log.clear();
+
+        QDir().mkpath(QFileInfo(index).path());
+        QFile file(index);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.close();
+        window.Action(action)->trigger();
+        EXPECT_EQ(shown, QStringList{index}) << action;
+        EXPECT_TRUE(prompter->Texts().isEmpty()) << action;
+        shown.clear();
+    }
+    SetQuickPreviewHooks({});
 }
 
 TEST_F(NotavelTest, SchemeAndHtmlOnlyCommandsFollowTheFileName) {
