@@ -581,7 +581,10 @@ void TFormFTPClient::SavePlacement() const {
 namespace plovane {
 
 TFormFTPClient* ShowFtpClient(QWidget* owner) {
-    auto* window = owner->findChild<TFormFTPClient*>(QString(), Qt::FindDirectChildrenOnly);
+    // One client window serves the whole program, whichever window asks for it first.
+    TFormFTPClient* window = nullptr;
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        if (auto* client = qobject_cast<TFormFTPClient*>(widget)) window = client;
     if (!window) {
         window = new TFormFTPClient(owner);
         window->setWindowModality(Qt::ApplicationModal);

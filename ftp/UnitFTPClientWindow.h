@@ -121,7 +121,8 @@ private:
     QString LocalPath;
 };
 
-// Shows the one FTP client window of `owner` (made at the first call), modal to the application.
+// Shows the program's one FTP client window (made at the first call, as a window of `owner`), modal to
+// the application; later calls from any window show the same one.
 TFormFTPClient* ShowFtpClient(QWidget* owner);
 
 }  // namespace plovane

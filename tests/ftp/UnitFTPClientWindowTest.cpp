@@ -69,6 +69,16 @@ TEST(FileListTest, ParentEntryAloneIsNeverEditableNorSelectedForOperations) {
     EXPECT_TRUE(list.SelectedEntries().isEmpty());
 }
 
+// The frame and the source editor both open the client: they share the one window.
+TEST(FtpClientWindowOwnerTest, EveryWindowShowsTheSameClientWindow) {
+    QWidget frame;
+    QWidget sourceEditor;
+    TFormFTPClient* first = ShowFtpClient(&frame);
+    TFormFTPClient* second = ShowFtpClient(&sourceEditor);
+    EXPECT_EQ(first, second);
+    first->hide();
+}
+
 TEST(TransferDialogTest, ShowsSixtyFourBitProgressAndEscTerminates) {
     TFormFTPTransfer dialog;
     dialog.show();
