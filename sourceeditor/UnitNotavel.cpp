@@ -11,6 +11,7 @@
 #include <QEventLoop>
 #include <QFileInfo>
 #include <QFileSystemModel>
+#include <QFontDatabase>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QListView>
@@ -96,6 +97,14 @@ bool SameFile(const QString& a, const QString& b) {
     return canonical(a) == canonical(b);
 }
 
+// "Terminal" 8 pt where that font exists, else the system's fixed-pitch font at 8 pt.
+QFont GutterFont() {
+    if (QFontDatabase::hasFamily(QStringLiteral("Terminal"))) return QFont(QStringLiteral("Terminal"), 8);
+    QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    font.setPointSize(8);
+    return font;
+}
+
 bool HasFolder(const QString& file) { return file.contains(QLatin1Char('/')); }
 
 }  // namespace
@@ -165,7 +174,12 @@ TFormNotavel::TFormNotavel(QWidget* parent) : QMainWindow(parent) {
     layout->setSpacing(0);
     SynEdit = new TSynEdit(central);
     SynEdit->setObjectName(QStringLiteral("SynEdit"));
-    SynEdit->setMarginsFont(QFont(QStringLiteral("Terminal"), 8));
+    SynEdit->SetGutterFont(GutterFont());
+    SynEdit->SendScintilla(
+        QsciScintillaBase::SCI_SETVIRTUALSPACEOPTIONS,
+        QsciScintillaBase::SCVS_USERACCESSIBLE | QsciScintillaBase::SCVS_RECTANGULARSELECTION);
+    SynEdit->SetRightClickMovesCaret(true);
+    SynEdit->SetTrimTrailingSpaces(true);
     SynEdit->setContextMenuPolicy(Qt::CustomContextMenu);
     SynEdit->installEventFilter(this);
     TabFiles = new QTabBar(central);
@@ -696,8 +710,11 @@ std::optional<QString> TFormNotavel::EditModal(const QString& text) {
     ModalLoop = &loop;
     loop.exec();
     ModalLoop = nullptr;
+    // Hidden while still modal, so the application drops it from its modal windows: changing the
+    // modality of a shown window would leave it there, blocking the other windows.
+    std::optional<QString> result = EndModalEdit(ModalAccepted);
     setWindowModality(Qt::NonModal);
-    return EndModalEdit(ModalAccepted);
+    return result;
 }
 
 void TFormNotavel::closeEvent(QCloseEvent* event) {
