@@ -22,6 +22,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QSignalBlocker>
 #include <QSplitter>
 #include <QStandardPaths>
 #include <QStatusBar>
@@ -571,14 +572,24 @@ void TFormNotavel::CreateToolWindows() {
     DockExplorer->setObjectName(QStringLiteral("DockExplorer"));
     DockExplorer->setAllowedAreas(Qt::LeftDockWidgetArea | Qt::RightDockWidgetArea);
     DockExplorer->setMaximumWidth(600);
-    auto* explorer = new QSplitter(Qt::Vertical, DockExplorer);
-    auto* folders = new QFileSystemModel(explorer);
+    auto* explorerPanel = new QWidget(DockExplorer);
+    auto* explorerLayout = new QVBoxLayout(explorerPanel);
+    explorerLayout->setContentsMargins(0, 0, 0, 0);
+    ComboFolder = new QComboBox(explorerPanel);
+    ComboFolder->setObjectName(QStringLiteral("ComboFolder"));
+    explorerLayout->addWidget(ComboFolder);
+    auto* explorer = new QSplitter(Qt::Vertical, explorerPanel);
+    explorerLayout->addWidget(explorer, 1);
+    FolderModel = new QFileSystemModel(explorer);
+    QFileSystemModel* folders = FolderModel;
     folders->setFilter(QDir::AllDirs | QDir::NoDotAndDotDot);
     // The folders are read the first time the Explorer shows.
     connect(DockExplorer, &QDockWidget::visibilityChanged, folders, [folders](bool visible) {
         if (visible && folders->rootPath().isEmpty()) folders->setRootPath(QDir::rootPath());
     });
-    auto* tree = new QTreeView(explorer);
+    TreeFolders = new QTreeView(explorer);
+    QTreeView* tree = TreeFolders;
+    tree->setObjectName(QStringLiteral("TreeFolders"));
     tree->setModel(folders);
     for (int column = 1; column < folders->columnCount(); ++column) tree->hideColumn(column);
     tree->setHeaderHidden(true);
@@ -593,16 +604,28 @@ void TFormNotavel::CreateToolWindows() {
     list->setModel(files);
     list->setSelectionMode(QAbstractItemView::ExtendedSelection);
     connect(tree->selectionModel(), &QItemSelectionModel::currentChanged, this,
-            [folders, files, list](const QModelIndex& current) {
+            [this, folders, files, list](const QModelIndex& current) {
                 const QString folder = folders->filePath(current);
                 list->setRootIndex(files->setRootPath(folder));
                 SetSharedDialogFolder(folder);
+                // The folder box lists the folder and the folders above it.
+                const QSignalBlocker blocker(ComboFolder);
+                ComboFolder->clear();
+                QStringList chain;
+                for (QDir dir(folder);;) {
+                    chain.prepend(QDir::toNativeSeparators(dir.absolutePath()));
+                    if (dir.isRoot() || !dir.cdUp()) break;
+                }
+                ComboFolder->addItems(chain);
+                ComboFolder->setCurrentIndex(ComboFolder->count() - 1);
             });
+    connect(ComboFolder, &QComboBox::activated, this,
+            [this](int index) { SelectExplorerFolder(ComboFolder->itemText(index)); });
     connect(list, &QListView::doubleClicked, this, [this, files](const QModelIndex& index) {
         const QString path = files->filePath(index);
         RunCommand([&] { OpenInEditor(path, false); });
     });
-    DockExplorer->setWidget(explorer);
+    DockExplorer->setWidget(explorerPanel);
     addDockWidget(Qt::LeftDockWidgetArea, DockExplorer);
 
     DockPreview = new QDockWidget(QStringLiteral("Quick Preview"), this);
@@ -820,7 +843,15 @@ void TFormNotavel::OpenInEditor(const QString& requested, bool follow) {
     PutRecent(FileName);
     Activation();
     if (follow && DockExplorer->isVisible() && !FileName.startsWith(CacheFolder()))
-        SetSharedDialogFolder(QFileInfo(FileName).absolutePath());
+        SelectExplorerFolder(QFileInfo(FileName).absolutePath());
+}
+
+void TFormNotavel::SelectExplorerFolder(const QString& folder) {
+    if (FolderModel->rootPath().isEmpty()) FolderModel->setRootPath(QDir::rootPath());
+    const QModelIndex index = FolderModel->index(folder);
+    if (!index.isValid()) return;
+    TreeFolders->setCurrentIndex(index);
+    TreeFolders->scrollTo(index);
 }
 
 void TFormNotavel::SaveFromEditor(const QString& name) {

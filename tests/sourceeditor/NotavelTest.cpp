@@ -2,19 +2,24 @@
 // the recent-files list, Tidy as one undo step, messages, Go To and the HTML exporter.
 #include <gtest/gtest.h>
 
+#include <QComboBox>
 #include <QDir>
+#include <QDockWidget>
 #include <QFile>
 #include <QFileInfo>
+#include <QFileSystemModel>
 #include <QGuiApplication>
 #include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <QTreeView>
 #include <vector>
 
 #include "components/SynEdit.h"
 #include "platform/Errors.h"
+#include "platform/FilePlaces.h"
 #include "platform/IniFile.h"
 #include "sourceeditor/SynExporterHTML.h"
 #include "sourceeditor/UnitNotavel.h"
@@ -238,6 +243,42 @@ TEST_F(NotavelTest, WindowsEditorGutterVirtualSpaceAndRightClick) {
     };
     QTest::mouseClick(editor.viewport(), Qt::RightButton, {}, pointOf(1) + QPoint(1, 0));
     EXPECT_EQ(WithCaret(editor), "a|b\ncdef");
+}
+
+TEST_F(NotavelTest, OpeningWithFollowSelectsTheFilesFolderInTheExplorer) {
+    window.resize(600, 400);
+    window.show();
+    window.findChild<QDockWidget*>("DockExplorer")->show();
+    auto* tree = window.findChild<QTreeView*>("TreeFolders");
+    auto* box = window.findChild<QComboBox*>("ComboFolder");
+    const QString deep = places.Places().programFolder + "/a/b/c/d/e/f";
+    ASSERT_TRUE(QDir().mkpath(deep));
+    struct Case {
+        const char* name;
+        QString folder;
+        bool follow;
+        bool selected;
+    };
+    for (const Case& c :
+         {Case{"follow", deep, true, true}, Case{"no follow", places.Places().programFolder, false, false},
+          Case{"cache", QDir(CacheFolder()).absolutePath(), true, false}}) {
+        const QString file = c.folder + "/page.htm";
+        QFile out(file);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.close();
+        const QString before = box->currentText();
+        window.OpenInEditor(file, c.follow);
+        if (!c.selected) {
+            EXPECT_EQ(box->currentText(), before) << c.name;
+            continue;
+        }
+        const auto* model = static_cast<const QFileSystemModel*>(tree->model());
+        EXPECT_EQ(model->filePath(tree->currentIndex()), c.folder) << c.name;
+        EXPECT_EQ(box->currentText(), c.folder);
+        EXPECT_EQ(box->itemText(0), "/");
+        EXPECT_TRUE(tree->viewport()->rect().contains(tree->visualRect(tree->currentIndex())))
+            << "scrolled into view";
+    }
 }
 
 TEST_F(NotavelTest, TemplatesFilledFromDialogs) {
