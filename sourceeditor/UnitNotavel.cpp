@@ -1,7 +1,5 @@
 #include "sourceeditor/UnitNotavel.h"
 
-#include <Qsci/qsciprinter.h>
-
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -49,6 +47,7 @@
 #include "platform/SharedDialogs.h"
 #include "platform/ShellOperations.h"
 #include "sourceeditor/QelPreprocessor.h"
+#include "sourceeditor/SourcePrinter.h"
 #include "sourceeditor/SynExporterHTML.h"
 #include "sourceeditor/UnitSynCustomHighlighter.h"
 #include "tidy/TidyOptionsStore.h"
@@ -1059,12 +1058,14 @@ void TFormNotavel::ExportAsHtml(const QString& file) {
 }
 
 void TFormNotavel::MIPrintClick() {
-    QsciPrinter printer;
+    TSourcePrinter printer(QPrinter::HighResolution);
+    printer.setPageSize(SharedPrinter().pageLayout().pageSize());  // as Page Setup left it
+    printer.setPageOrientation(SharedPrinter().pageLayout().orientation());
+    printer.SetTitle(FileName);
     QPrintDialog dialog(&printer, this);
     if (dialog.exec() != QDialog::Accepted) return;
-    printer.setPageMargins(QMarginsF(25, 25, 15, 25), QPageLayout::Millimeter);
-    printer.setColorMode(QPrinter::Color);
-    printer.printRange(SynEdit);
+    printer.ApplyPageSetup();
+    if (!printer.Print(*SynEdit)) RaiseMessage(QStringLiteral("The text could not be printed."));
 }
 
 void TFormNotavel::ShowReference(const QString& folder) {
