@@ -4,8 +4,11 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QKeyEvent>
 #include <QMimeData>
+#include <QMouseEvent>
 #include <algorithm>
+#include <functional>
 #include <utility>
 #include <vector>
 
@@ -64,6 +67,18 @@ struct TextMatcher {
     }
 };
 
+// The digit of a digit key, also when Shift turned it into the symbol above it on a US keyboard;
+// -1 for any other key.
+int DigitOf(const QKeyEvent& key) {
+    if (key.key() >= Qt::Key_0 && key.key() <= Qt::Key_9) return key.key() - Qt::Key_0;
+    static const std::array<int, 10> shifted = {
+        Qt::Key_ParenRight, Qt::Key_Exclam,      Qt::Key_At,        Qt::Key_NumberSign, Qt::Key_Dollar,
+        Qt::Key_Percent,    Qt::Key_AsciiCircum, Qt::Key_Ampersand, Qt::Key_Asterisk,   Qt::Key_ParenLeft};
+    if (!(key.modifiers() & Qt::ShiftModifier)) return -1;
+    const auto found = std::find(shifted.begin(), shifted.end(), key.key());
+    return found == shifted.end() ? -1 : static_cast<int>(found - shifted.begin());
+}
+
 }  // namespace
 
 TSynEdit::TSynEdit(QWidget* parent) : QsciScintilla(parent) {
@@ -79,6 +94,20 @@ TSynEdit::TSynEdit(QWidget* parent) : QsciScintilla(parent) {
     setAutoIndent(true);
     setEolMode(EolUnix);
     Send(SCI_SETSCROLLWIDTHTRACKING, 1);
+
+    setMarginType(1, SymbolMargin);
+    setMarginWidth(1, 12);
+    int mask = 0;
+    for (int number = 0; number < 10; ++number) {
+        bookmarkMarkers[number] = markerDefine(static_cast<char>('0' + number));
+        bookmarkHandles[number] = -1;
+        mask |= 1 << bookmarkMarkers[number];
+    }
+    setMarginMarkerMask(1, mask);
+    connect(this, &QsciScintillaBase::SCN_CHARADDED, this, [this](int added) {
+        if (trimTrailingSpaces && (added == '\n' || added == '\r'))
+            TrimTrailingSpaces(static_cast<int>(Send(SCI_LINEFROMPOSITION, CaretPos())) - 1);
+    });
 
     connect(this, &QsciScintilla::cursorPositionChanged, this, &TSynEdit::StatusChanged);
     connect(this, &QsciScintilla::selectionChanged, this, &TSynEdit::StatusChanged);
@@ -296,8 +325,133 @@ bool TSynEdit::Focused() const { return hasFocus(); }
 void TSynEdit::SetEditorFont(const QFont& font) {
     editorFont = font;
     setFont(font);
-    setMarginsFont(font);
     ApplyScheme();
+}
+
+void TSynEdit::SetGutterFont(const QFont& font) {
+    gutterFont = font;
+    setMarginsFont(font);
+}
+
+bool TSynEdit::event(QEvent* event) {
+    // The bindings win over the window's shortcuts while the editor has the focus.
+    if (event->type() == QEvent::ShortcutOverride && KeyBinding(*static_cast<QKeyEvent*>(event), false)) {
+        event->accept();
+        return true;
+    }
+    return QsciScintilla::event(event);
+}
+
+void TSynEdit::keyPressEvent(QKeyEvent* event) {
+    if (KeyBinding(*event, true)) {
+        event->accept();
+        return;
+    }
+    QsciScintilla::keyPressEvent(event);
+}
+
+void TSynEdit::mousePressEvent(QMouseEvent* event) {
+    if (rightClickMovesCaret && event->button() == Qt::RightButton) {
+        const QPoint point = event->position().toPoint();
+        const long position = Send(SCI_POSITIONFROMPOINT, static_cast<unsigned long>(point.x()), point.y());
+        if (position < Send(SCI_GETSELECTIONSTART) || position > Send(SCI_GETSELECTIONEND))
+            Send(SCI_GOTOPOS, static_cast<unsigned long>(position));
+    }
+    QsciScintilla::mousePressEvent(event);
+}
+
+bool TSynEdit::KeyBinding(const QKeyEvent& key, bool run) {
+    const Qt::KeyboardModifiers modifiers = key.modifiers() & ~Qt::KeypadModifier;
+    const Qt::KeyboardModifiers controlShift = Qt::ControlModifier | Qt::ShiftModifier;
+    const int digit = DigitOf(key);
+    if (digit >= 0 && (modifiers == Qt::ControlModifier || modifiers == controlShift)) {
+        if (run) modifiers == controlShift ? SetBookmark(digit) : GotoBookmark(digit);
+        return true;
+    }
+    if (modifiers != controlShift) return false;
+    std::function<void()> action;
+    switch (key.key()) {
+        case Qt::Key_B:
+            action = [this] { moveToMatchingBrace(); };
+            break;
+        case Qt::Key_I:
+            action = [this] { IndentBlock(false); };
+            break;
+        case Qt::Key_U:
+            action = [this] { IndentBlock(true); };
+            break;
+        case Qt::Key_N:
+            action = [this] { SetSelectionMode(SC_SEL_STREAM); };
+            break;
+        case Qt::Key_C:
+            action = [this] { SetSelectionMode(SC_SEL_RECTANGLE); };
+            break;
+        case Qt::Key_L:
+            action = [this] { SetSelectionMode(SC_SEL_LINES); };
+            break;
+        default:
+            return false;
+    }
+    if (run) action();
+    return true;
+}
+
+void TSynEdit::SetBookmark(int number) {
+    if (number < 0 || number > 9) return;
+    const int line = static_cast<int>(Send(SCI_LINEFROMPOSITION, CaretPos()));
+    const bool here = BookmarkRow(number) == line + 1;
+    if (bookmarkHandles[number] >= 0) markerDeleteHandle(bookmarkHandles[number]);
+    bookmarkHandles[number] = -1;
+    if (here) return;
+    bookmarkHandles[number] = markerAdd(line, bookmarkMarkers[number]);
+    bookmarkColumns[number] = CaretX();
+}
+
+void TSynEdit::GotoBookmark(int number) {
+    const int row = number >= 0 && number <= 9 ? BookmarkRow(number) : 0;
+    if (row == 0) return;
+    SetCaretXY(bookmarkColumns[number], row);
+    ensureCursorVisible();
+}
+
+int TSynEdit::BookmarkRow(int number) const {
+    if (number < 0 || number > 9 || bookmarkHandles[number] < 0) return 0;
+    const int line = markerLine(bookmarkHandles[number]);
+    return line < 0 ? 0 : line + 1;
+}
+
+void TSynEdit::IndentBlock(bool unindent) {
+    if (isReadOnly()) return;
+    int lineFrom = 0, indexFrom = 0, lineTo = 0, indexTo = 0;
+    if (hasSelectedText()) {
+        getSelection(&lineFrom, &indexFrom, &lineTo, &indexTo);
+        if (lineTo > lineFrom && indexTo == 0) --lineTo;  // a selection ending at a line's start
+    } else {
+        getCursorPosition(&lineFrom, &indexFrom);
+        lineTo = lineFrom;
+    }
+    const UndoGroup group(*this);
+    for (int line = lineFrom; line <= lineTo; ++line) unindent ? this->unindent(line) : indent(line);
+}
+
+void TSynEdit::SetSelectionMode(int mode) {
+    // Choosing a mode switches "moving extends the selection" on or off; choosing it again flips it.
+    Send(SCI_SETSELECTIONMODE, static_cast<unsigned long>(mode));
+    const bool extend = mode != SC_SEL_STREAM;
+    if ((Send(SCI_GETMOVEEXTENDSSELECTION) != 0) != extend)
+        Send(SCI_SETSELECTIONMODE, static_cast<unsigned long>(mode));
+}
+
+void TSynEdit::TrimTrailingSpaces(int line) {
+    if (line < 0 || isReadOnly()) return;
+    const long start = Send(SCI_POSITIONFROMLINE, static_cast<unsigned long>(line));
+    const long end = Send(SCI_GETLINEENDPOSITION, static_cast<unsigned long>(line));
+    const QByteArray text = Bytes(start, end);
+    qsizetype kept = text.size();
+    while (kept > 0 && (text.at(kept - 1) == ' ' || text.at(kept - 1) == '\t')) --kept;
+    if (kept < text.size())
+        Send(SCI_DELETERANGE, static_cast<unsigned long>(start + kept),
+             static_cast<long>(text.size() - kept));
 }
 
 void TSynEdit::SetScheme(THighlightScheme* newScheme) {
@@ -316,11 +470,13 @@ void TSynEdit::SetScheme(THighlightScheme* newScheme) {
         setColor(Qt::black);
     }
     delete old;
+    setMarginsFont(gutterFont.value_or(editorFont));
     if (scheme) schemeConnection = connect(scheme, &THighlightScheme::Changed, this, &TSynEdit::ApplyScheme);
 }
 
 void TSynEdit::ApplyScheme() {
     if (QsciLexer* highlighter = lexer(); highlighter && scheme) scheme->ApplyTo(*highlighter, editorFont);
+    setMarginsFont(gutterFont.value_or(editorFont));
 }
 
 void ApplyHtmlHighlighting(TSynEdit& editor) {

@@ -12,6 +12,8 @@
 #include <QMetaObject>
 #include <QPointer>
 #include <QString>
+#include <array>
+#include <optional>
 
 #include "components/SynHighlighters.h"
 
@@ -81,6 +83,25 @@ public:
     QFont EditorFont() const { return editorFont; }
     void SetEditorFont(const QFont& font);
 
+    // The line numbers' font; without one they take the text's font.
+    void SetGutterFont(const QFont& font);
+
+    // Key bindings: Ctrl+0..9 jump to bookmark 0..9 and Ctrl+Shift+0..9 set it (setting it on the
+    // line where it already is takes it away); Ctrl+Shift+B goes to the matching bracket;
+    // Ctrl+Shift+I and Ctrl+Shift+U indent and unindent the lines of the selection (or the caret's
+    // line); Ctrl+Shift+N, Ctrl+Shift+C and Ctrl+Shift+L choose normal, column and line selection.
+    // In column and line selection moving the caret extends the selection in that shape.
+    void SetBookmark(int number);
+    void GotoBookmark(int number);
+    int BookmarkRow(int number) const;  // 1-based; 0 when the bookmark is not set
+    void IndentBlock(bool unindent);
+    void SetSelectionMode(int mode);  // SC_SEL_STREAM, SC_SEL_RECTANGLE or SC_SEL_LINES
+
+    // Off by default: trailing spaces and tabs of a line are taken away when a line break ends it.
+    void SetTrimTrailingSpaces(bool trim) { trimTrailingSpaces = trim; }
+    // Off by default: a right click outside the selection first puts the caret where it was made.
+    void SetRightClickMovesCaret(bool moves) { rightClickMovesCaret = moves; }
+
     // Colours the text with the scheme and follows its changes; a disabled scheme or none colours
     // nothing.
     void SetScheme(THighlightScheme* scheme);
@@ -90,7 +111,15 @@ signals:
     // Caret, selection, text or modified state changed.
     void StatusChanged();
 
+protected:
+    bool event(QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+
 private:
+    // Runs the key binding of the key when it has one (only reports it when run is false).
+    bool KeyBinding(const QKeyEvent& key, bool run);
+    void TrimTrailingSpaces(int line);
     long Send(unsigned int message, unsigned long wParam = 0, long lParam = 0) const;
     QByteArray Bytes(long start, long end) const;
     long CaretPos() const;
@@ -106,6 +135,12 @@ private:
     void ApplyScheme();
 
     QFont editorFont;
+    std::optional<QFont> gutterFont;
+    std::array<int, 10> bookmarkMarkers{};
+    std::array<int, 10> bookmarkHandles{};
+    std::array<int, 10> bookmarkColumns{};
+    bool trimTrailingSpaces = false;
+    bool rightClickMovesCaret = false;
     QPointer<THighlightScheme> scheme;
     QMetaObject::Connection schemeConnection;
     bool forcedModified = false;

@@ -1,7 +1,5 @@
 #include "sourceeditor/UnitNotavel.h"
 
-#include <Qsci/qsciprinter.h>
-
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -11,6 +9,7 @@
 #include <QEventLoop>
 #include <QFileInfo>
 #include <QFileSystemModel>
+#include <QFontDatabase>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QListView>
@@ -21,6 +20,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QSignalBlocker>
 #include <QSplitter>
 #include <QStandardPaths>
 #include <QStatusBar>
@@ -47,6 +47,7 @@
 #include "platform/SharedDialogs.h"
 #include "platform/ShellOperations.h"
 #include "sourceeditor/QelPreprocessor.h"
+#include "sourceeditor/SourcePrinter.h"
 #include "sourceeditor/SynExporterHTML.h"
 #include "sourceeditor/UnitSynCustomHighlighter.h"
 #include "tidy/TidyOptionsStore.h"
@@ -94,6 +95,14 @@ bool SameFile(const QString& a, const QString& b) {
         return path.isEmpty() ? info.absoluteFilePath() : path;
     };
     return canonical(a) == canonical(b);
+}
+
+// "Terminal" 8 pt where that font exists, else the system's fixed-pitch font at 8 pt.
+QFont GutterFont() {
+    if (QFontDatabase::hasFamily(QStringLiteral("Terminal"))) return QFont(QStringLiteral("Terminal"), 8);
+    QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    font.setPointSize(8);
+    return font;
 }
 
 bool HasFolder(const QString& file) { return file.contains(QLatin1Char('/')); }
@@ -165,7 +174,12 @@ TFormNotavel::TFormNotavel(QWidget* parent) : QMainWindow(parent) {
     layout->setSpacing(0);
     SynEdit = new TSynEdit(central);
     SynEdit->setObjectName(QStringLiteral("SynEdit"));
-    SynEdit->setMarginsFont(QFont(QStringLiteral("Terminal"), 8));
+    SynEdit->SetGutterFont(GutterFont());
+    SynEdit->SendScintilla(
+        QsciScintillaBase::SCI_SETVIRTUALSPACEOPTIONS,
+        QsciScintillaBase::SCVS_USERACCESSIBLE | QsciScintillaBase::SCVS_RECTANGULARSELECTION);
+    SynEdit->SetRightClickMovesCaret(true);
+    SynEdit->SetTrimTrailingSpaces(true);
     SynEdit->setContextMenuPolicy(Qt::CustomContextMenu);
     SynEdit->installEventFilter(this);
     TabFiles = new QTabBar(central);
@@ -557,14 +571,24 @@ void TFormNotavel::CreateToolWindows() {
     DockExplorer->setObjectName(QStringLiteral("DockExplorer"));
     DockExplorer->setAllowedAreas(Qt::LeftDockWidgetArea | Qt::RightDockWidgetArea);
     DockExplorer->setMaximumWidth(600);
-    auto* explorer = new QSplitter(Qt::Vertical, DockExplorer);
-    auto* folders = new QFileSystemModel(explorer);
+    auto* explorerPanel = new QWidget(DockExplorer);
+    auto* explorerLayout = new QVBoxLayout(explorerPanel);
+    explorerLayout->setContentsMargins(0, 0, 0, 0);
+    ComboFolder = new QComboBox(explorerPanel);
+    ComboFolder->setObjectName(QStringLiteral("ComboFolder"));
+    explorerLayout->addWidget(ComboFolder);
+    auto* explorer = new QSplitter(Qt::Vertical, explorerPanel);
+    explorerLayout->addWidget(explorer, 1);
+    FolderModel = new QFileSystemModel(explorer);
+    QFileSystemModel* folders = FolderModel;
     folders->setFilter(QDir::AllDirs | QDir::NoDotAndDotDot);
     // The folders are read the first time the Explorer shows.
     connect(DockExplorer, &QDockWidget::visibilityChanged, folders, [folders](bool visible) {
         if (visible && folders->rootPath().isEmpty()) folders->setRootPath(QDir::rootPath());
     });
-    auto* tree = new QTreeView(explorer);
+    TreeFolders = new QTreeView(explorer);
+    QTreeView* tree = TreeFolders;
+    tree->setObjectName(QStringLiteral("TreeFolders"));
     tree->setModel(folders);
     for (int column = 1; column < folders->columnCount(); ++column) tree->hideColumn(column);
     tree->setHeaderHidden(true);
@@ -579,16 +603,28 @@ void TFormNotavel::CreateToolWindows() {
     list->setModel(files);
     list->setSelectionMode(QAbstractItemView::ExtendedSelection);
     connect(tree->selectionModel(), &QItemSelectionModel::currentChanged, this,
-            [folders, files, list](const QModelIndex& current) {
+            [this, folders, files, list](const QModelIndex& current) {
                 const QString folder = folders->filePath(current);
                 list->setRootIndex(files->setRootPath(folder));
                 SetSharedDialogFolder(folder);
+                // The folder box lists the folder and the folders above it.
+                const QSignalBlocker blocker(ComboFolder);
+                ComboFolder->clear();
+                QStringList chain;
+                for (QDir dir(folder);;) {
+                    chain.prepend(QDir::toNativeSeparators(dir.absolutePath()));
+                    if (dir.isRoot() || !dir.cdUp()) break;
+                }
+                ComboFolder->addItems(chain);
+                ComboFolder->setCurrentIndex(ComboFolder->count() - 1);
             });
+    connect(ComboFolder, &QComboBox::activated, this,
+            [this](int index) { SelectExplorerFolder(ComboFolder->itemText(index)); });
     connect(list, &QListView::doubleClicked, this, [this, files](const QModelIndex& index) {
         const QString path = files->filePath(index);
         RunCommand([&] { OpenInEditor(path, false); });
     });
-    DockExplorer->setWidget(explorer);
+    DockExplorer->setWidget(explorerPanel);
     addDockWidget(Qt::LeftDockWidgetArea, DockExplorer);
 
     DockPreview = new QDockWidget(QStringLiteral("Quick Preview"), this);
@@ -696,8 +732,11 @@ std::optional<QString> TFormNotavel::EditModal(const QString& text) {
     ModalLoop = &loop;
     loop.exec();
     ModalLoop = nullptr;
+    // Hidden while still modal, so the application drops it from its modal windows: changing the
+    // modality of a shown window would leave it there, blocking the other windows.
+    std::optional<QString> result = EndModalEdit(ModalAccepted);
     setWindowModality(Qt::NonModal);
-    return EndModalEdit(ModalAccepted);
+    return result;
 }
 
 void TFormNotavel::closeEvent(QCloseEvent* event) {
@@ -803,7 +842,15 @@ void TFormNotavel::OpenInEditor(const QString& requested, bool follow) {
     PutRecent(FileName);
     Activation();
     if (follow && DockExplorer->isVisible() && !FileName.startsWith(CacheFolder()))
-        SetSharedDialogFolder(QFileInfo(FileName).absolutePath());
+        SelectExplorerFolder(QFileInfo(FileName).absolutePath());
+}
+
+void TFormNotavel::SelectExplorerFolder(const QString& folder) {
+    if (FolderModel->rootPath().isEmpty()) FolderModel->setRootPath(QDir::rootPath());
+    const QModelIndex index = FolderModel->index(folder);
+    if (!index.isValid()) return;
+    TreeFolders->setCurrentIndex(index);
+    TreeFolders->scrollTo(index);
 }
 
 void TFormNotavel::SaveFromEditor(const QString& name) {
@@ -1011,12 +1058,14 @@ void TFormNotavel::ExportAsHtml(const QString& file) {
 }
 
 void TFormNotavel::MIPrintClick() {
-    QsciPrinter printer;
+    TSourcePrinter printer(QPrinter::HighResolution);
+    printer.setPageSize(SharedPrinter().pageLayout().pageSize());  // as Page Setup left it
+    printer.setPageOrientation(SharedPrinter().pageLayout().orientation());
+    printer.SetTitle(FileName);
     QPrintDialog dialog(&printer, this);
     if (dialog.exec() != QDialog::Accepted) return;
-    printer.setPageMargins(QMarginsF(25, 25, 15, 25), QPageLayout::Millimeter);
-    printer.setColorMode(QPrinter::Color);
-    printer.printRange(SynEdit);
+    printer.ApplyPageSetup();
+    if (!printer.Print(*SynEdit)) RaiseMessage(QStringLiteral("The text could not be printed."));
 }
 
 void TFormNotavel::ShowReference(const QString& folder) {

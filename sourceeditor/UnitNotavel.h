@@ -14,11 +14,13 @@
 class QComboBox;
 class QDockWidget;
 class QEventLoop;
+class QFileSystemModel;
 class QLabel;
 class QListWidget;
 class QTabBar;
 class QTabWidget;
 class QToolBar;
+class QTreeView;
 
 namespace plovane {
 
@@ -82,6 +84,8 @@ public:
     void GoToLine();
     void QuickPreview();
     void ExportAsHtml(const QString& file);
+    // Selects the folder in the Explorer's folder box and tree and scrolls the tree to it.
+    void SelectExplorerFolder(const QString& folder);
 
     TSynEdit* Editor() const { return SynEdit; }
     QString CurrentFileName() const { return FileName; }
@@ -138,6 +142,9 @@ private:
     QLabel* StatusPanel1;
     QToolBar* ToolBarMain;
     QDockWidget* DockExplorer;
+    QComboBox* ComboFolder;
+    QTreeView* TreeFolders;
+    QFileSystemModel* FolderModel;
     QDockWidget* DockPreview;
     QTabWidget* TabsPreview;
     QWidget* TabBrowser;

@@ -2,16 +2,24 @@
 // the recent-files list, Tidy as one undo step, messages, Go To and the HTML exporter.
 #include <gtest/gtest.h>
 
+#include <QComboBox>
 #include <QDir>
+#include <QDockWidget>
 #include <QFile>
 #include <QFileInfo>
+#include <QFileSystemModel>
+#include <QGuiApplication>
 #include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
+#include <QTest>
 #include <QTimer>
+#include <QTreeView>
+#include <vector>
 
 #include "components/SynEdit.h"
 #include "platform/Errors.h"
+#include "platform/FilePlaces.h"
 #include "platform/IniFile.h"
 #include "sourceeditor/SynExporterHTML.h"
 #include "sourceeditor/UnitNotavel.h"
@@ -56,6 +64,7 @@ TEST_F(NotavelTest, ModalEditGivesTheTextOnOkAndNothingOnCancelOrClose) {
         EXPECT_EQ(window.EditModal("<P>old</P>"), c.expected) << c.how;
         EXPECT_FALSE(window.isVisible()) << c.how;
         EXPECT_FALSE(window.OKBar()->isVisible());
+        EXPECT_EQ(QGuiApplication::modalWindow(), nullptr) << "no window stays blocked";
     }
     EXPECT_TRUE(prompter->Texts().isEmpty()) << "closing never asks to save";
 }
@@ -107,6 +116,170 @@ INSTANTIATE_TEST_SUITE_P(Menu, TemplateTest,
                                            TemplateCase{"MICloseTag", "[p]", "</p|>"},
                                            TemplateCase{"MIAlignCenter", "[t]", "<P align=center>t|</P>"},
                                            TemplateCase{"MIIFrame", "|", "<IFRAME src=\"|\"></IFRAME>"}));
+
+struct Key {
+    int key;
+    Qt::KeyboardModifiers modifiers = Qt::NoModifier;
+};
+constexpr Qt::KeyboardModifiers Ctrl = Qt::ControlModifier;
+const Qt::KeyboardModifiers CtrlShift = Qt::ControlModifier | Qt::ShiftModifier;
+
+struct KeyCase {
+    const char* name;
+    const char* before;  // as for Place
+    std::vector<Key> keys;
+    const char* after;     // "|" marks the caret
+    const char* selected;  // the selected text afterwards
+};
+class KeyBindingTest : public NotavelTest, public ::testing::WithParamInterface<KeyCase> {};
+
+TEST_P(KeyBindingTest, KeysActOnTheEditor) {
+    window.show();
+    editor.setFocus();
+    Place(editor, GetParam().before);
+    for (const Key& key : GetParam().keys) QTest::keyClick(&editor, Qt::Key(key.key), key.modifiers);
+    EXPECT_EQ(WithCaret(editor), GetParam().after);
+    EXPECT_EQ(editor.selectedText(), GetParam().selected) << "what Copy takes";
+    EXPECT_EQ(window.focusWidget(), &editor);
+}
+INSTANTIATE_TEST_SUITE_P(
+    Editor, KeyBindingTest,
+    ::testing::Values(
+        KeyCase{"BookmarkSetAndJump",
+                "ab|c\nd\ne",
+                {{Qt::Key_3, CtrlShift}, {Qt::Key_End, Ctrl}, {Qt::Key_3, Ctrl}},
+                "ab|c\nd\ne",
+                ""},
+        KeyCase{"BookmarkSetWithTheShiftedSymbol",
+                "ab|c\nd",
+                {{Qt::Key_Exclam, CtrlShift}, {Qt::Key_End, Ctrl}, {Qt::Key_1, Ctrl}},
+                "ab|c\nd",
+                ""},
+        KeyCase{"BookmarkFollowsTheLine",
+                "x\ny|z",
+                {{Qt::Key_0, CtrlShift}, {Qt::Key_Home, Ctrl}, {Qt::Key_Return}, {Qt::Key_0, Ctrl}},
+                "\nx\ny|z",
+                ""},
+        KeyCase{"BookmarkSetTwiceOnItsLineIsGone",
+                "a|b\nc",
+                {{Qt::Key_2, CtrlShift}, {Qt::Key_2, CtrlShift}, {Qt::Key_End, Ctrl}, {Qt::Key_2, Ctrl}},
+                "ab\nc|",
+                ""},
+        KeyCase{"UnsetBookmarkStays", "a|b", {{Qt::Key_9, Ctrl}}, "a|b", ""},
+        KeyCase{"MatchingBracket", "x |(a(b)c) y", {{Qt::Key_B, CtrlShift}}, "x (a(b)c)| y", ""},
+        KeyCase{"IndentSelectedLines",
+                "[one\ntwo]\nthree",
+                {{Qt::Key_I, CtrlShift}},
+                "  one\n  two|\nthree",
+                "  one\n  two"},
+        KeyCase{"IndentStopsBeforeALineSelectedFromItsStart",
+                "[a\n]b",
+                {{Qt::Key_I, CtrlShift}},
+                "  a\n|b",
+                "  a\n"},
+        KeyCase{"IndentCaretLine", "a|b\nc", {{Qt::Key_I, CtrlShift}}, "  a|b\nc", ""},
+        KeyCase{"UnindentCaretLine", "    a|b", {{Qt::Key_U, CtrlShift}}, "  a|b", ""},
+        KeyCase{"TabIsTypedAsSpaces", "|x", {{Qt::Key_Tab}}, "  |x", ""},
+        KeyCase{"LineSelection",
+                "a|b\ncd\nef",
+                {{Qt::Key_L, CtrlShift}, {Qt::Key_Down}},
+                "ab\ncd|\nef",
+                "ab\ncd"},
+        KeyCase{"ColumnSelection",
+                "|ab\ncd",
+                {{Qt::Key_C, CtrlShift}, {Qt::Key_Right}, {Qt::Key_Down}},
+                "ab\nc|d",
+                "a\nc\n"},
+        KeyCase{"NormalSelectionEndsTheOthers",
+                "|ab\ncd",
+                {{Qt::Key_C, CtrlShift}, {Qt::Key_N, CtrlShift}, {Qt::Key_Down}},
+                "ab\n|cd",
+                ""}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(NotavelTest, LineBreaksTrimTheLineTheyEndOnlyInTheWindowsEditor) {
+    window.show();
+    editor.setFocus();
+    Place(editor, "keep  \n  x  |");
+    QTest::keyClick(&editor, Qt::Key_Return);
+    QTest::keyClick(&editor, Qt::Key_Return);
+    EXPECT_EQ(WithCaret(editor), "keep  \n  x\n\n  |") << "auto indent stays on the new line only";
+    editor.Undo();
+    EXPECT_EQ(editor.Text(), "keep  \n  x\n  \n  ") << "the trimming is its own undo step";
+
+    TSynEdit plain;  // the page's source view keeps what was typed
+    plain.show();
+    plain.setFocus();
+    Place(plain, "x  |");
+    QTest::keyClick(&plain, Qt::Key_Return);
+    EXPECT_EQ(plain.Text(), "x  \n");
+}
+
+TEST_F(NotavelTest, WindowsEditorGutterVirtualSpaceAndRightClick) {
+    window.show();
+    const auto gutterSize = [this] {
+        return editor.SendScintilla(QsciScintillaBase::SCI_STYLEGETSIZE, QsciScintillaBase::STYLE_LINENUMBER);
+    };
+    EXPECT_EQ(gutterSize(), 8);
+    const QString notes = places.Places().programFolder + "/notes.txt";
+    QFile file(notes);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+    window.OpenInEditor(notes, false);  // plain text: no lexer
+    editor.SetEditorFont(QFont("Courier New", 14));
+    EXPECT_EQ(gutterSize(), 8) << "the text's font and the scheme leave the line numbers alone";
+
+    Place(editor, "ab|\ncdef");
+    QTest::keyClick(&editor, Qt::Key_Right);
+    QTest::keyClick(&editor, Qt::Key_Right);
+    EXPECT_EQ(editor.SendScintilla(QsciScintillaBase::SCI_GETSELECTIONNCARETVIRTUALSPACE, 0UL), 2);
+
+    Place(editor, "ab\ncdef|");
+    const auto pointOf = [this](long position) {
+        return QPoint(
+            static_cast<int>(editor.SendScintilla(QsciScintillaBase::SCI_POINTXFROMPOSITION, 0UL, position)),
+            static_cast<int>(editor.SendScintilla(QsciScintillaBase::SCI_POINTYFROMPOSITION, 0UL, position)) +
+                2);
+    };
+    QTest::mouseClick(editor.viewport(), Qt::RightButton, {}, pointOf(1) + QPoint(1, 0));
+    EXPECT_EQ(WithCaret(editor), "a|b\ncdef");
+}
+
+TEST_F(NotavelTest, OpeningWithFollowSelectsTheFilesFolderInTheExplorer) {
+    window.resize(600, 400);
+    window.show();
+    window.findChild<QDockWidget*>("DockExplorer")->show();
+    auto* tree = window.findChild<QTreeView*>("TreeFolders");
+    auto* box = window.findChild<QComboBox*>("ComboFolder");
+    const QString deep = places.Places().programFolder + "/a/b/c/d/e/f";
+    ASSERT_TRUE(QDir().mkpath(deep));
+    struct Case {
+        const char* name;
+        QString folder;
+        bool follow;
+        bool selected;
+    };
+    for (const Case& c :
+         {Case{"follow", deep, true, true}, Case{"no follow", places.Places().programFolder, false, false},
+          Case{"cache", QDir(CacheFolder()).absolutePath(), true, false}}) {
+        const QString file = c.folder + "/page.htm";
+        QFile out(file);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.close();
+        const QString before = box->currentText();
+        window.OpenInEditor(file, c.follow);
+        if (!c.selected) {
+            EXPECT_EQ(box->currentText(), before) << c.name;
+            continue;
+        }
+        const auto* model = static_cast<const QFileSystemModel*>(tree->model());
+        EXPECT_EQ(model->filePath(tree->currentIndex()), c.folder) << c.name;
+        EXPECT_EQ(box->currentText(), c.folder);
+        EXPECT_EQ(box->itemText(0), "/");
+        EXPECT_TRUE(tree->viewport()->rect().contains(tree->visualRect(tree->currentIndex())))
+            << "scrolled into view";
+    }
+}
 
 TEST_F(NotavelTest, TemplatesFilledFromDialogs) {
     // An anchor name holding "?" gets the selection too; the caret is placed from the first "?" of
