@@ -304,14 +304,10 @@ void SourceView::InsertTimeDate() {
 }
 
 void SourceView::ChooseEditorFont() {
-    const auto chosen = CurrentPrompter().ChooseFont(SynEdit->font());
+    const auto chosen = CurrentPrompter().ChooseFont(SynEdit->EditorFont());
     if (!chosen) return;
-    SynEdit->setFont(*chosen);
-    SynEdit->setMarginsFont(*chosen);
-    if (QsciLexer* lexer = SynEdit->lexer()) {
-        lexer->setDefaultFont(*chosen);
-        lexer->setFont(*chosen);
-    }
+    // The editor's own font: the highlighting scheme is shared by every editor and stays as it is.
+    SynEdit->SetEditorFont(*chosen);
 }
 
 bool SourceView::eventFilter(QObject* watched, QEvent* event) {

@@ -341,6 +341,29 @@ TEST_F(PageViewsTest, EditHighlightingEditsTheSharedHtmlSchemeTheSourceShows) {
     html.SetElement(0, saved);
 }
 
+// Font... changes this source view's font only: the HTML scheme it shares with every other editor
+// keeps its own, and a later change of the scheme leaves the chosen font in place.
+TEST_F(PageViewsTest, FontChangesThisSourceViewAndNotTheSharedScheme) {
+    ASSERT_TRUE(Page->ShowTab(TFormChild::TabSource));
+    THighlightScheme& html = HighlightScheme(SchemeKind::Html);
+    ASSERT_NE(Editor()->lexer(), nullptr);
+    QFont chosen(QStringLiteral("DejaVu Sans Mono"), 15);
+    Prompter->Fonts = {chosen};
+    Page->Source()->Menus().at(0)->findChild<QAction*>("MISourceSetFont")->trigger();
+    EXPECT_EQ(Editor()->EditorFont().pointSize(), 15);
+
+    TSynEdit other;
+    ApplyHtmlHighlighting(other);
+    EXPECT_NE(other.EditorFont().pointSize(), 15);
+    const SyntaxElement saved = html.Elements().first();
+    SyntaxElement changed = saved;
+    changed.foreground = QColor(4, 5, 6);
+    html.SetElement(0, changed);
+    EXPECT_EQ(Editor()->EditorFont().pointSize(), 15);
+    EXPECT_EQ(Editor()->lexer()->font(saved.styles.first()).pointSize(), 15);
+    html.SetElement(0, saved);
+}
+
 TEST_F(PageViewsTest, FindNextAndReplaceSayCannotFindWhenNothingIsLeft) {
     ASSERT_TRUE(Page->ShowTab(TFormChild::TabSource));
     SourceView* source = Page->Source();
